@@ -41,7 +41,17 @@ BoxChoice InfoLineBoxes::ErrorOkAbort(const std::string& text) {
 
 void InfoLineBoxes::Tell(const std::string& text) {
   AddInfoLine(st_, text);
-  if (also_ != nullptr) *also_ << OneLine(text) + '\n' << std::flush;
+  if (also_ != nullptr) also_->Tell(text);
+}
+
+void StreamCaller::Tell(const std::string& text) {
+  out_ << OneLine(text) + '\n' << std::flush;
+  out_.clear();
+}
+
+void AddCallerLine(StationState& st, const std::string& message) {
+  AddInfoLine(st, message);
+  st.Views.Caller->Tell(message);
 }
 
 }  // namespace zek

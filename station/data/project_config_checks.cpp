@@ -25,10 +25,16 @@ bool Sealed(std::span<const uint8_t> b, size_t end) {
          Get16(&b[end - 1]) == static_cast<uint16_t>(SumBytes(b, 0, last - 2));
 }
 
+bool IsGbkLeadByte(char c) {
+  const auto b = static_cast<uint8_t>(c);
+  return b >= 0x81 && b <= 0xFE;
+}
+
 // The header keeps a name up to the first character equal to its key (it is
-// stored as 0); the image keeps it whole, as "?" when empty, and a
-// narrower field cuts it at its width (at a whole character, so one byte
-// short at most).
+// stored as 0); the image keeps it whole, as "?" when empty. A name longer
+// than the image's field is cut there, or one byte short of it where the
+// next character is double-byte and would not fit whole; the header's
+// wider field may then hold more of it.
 bool NamesAgree(std::string_view header, std::span<const uint8_t> field) {
   std::string image(field.begin(), field.end());
   image.resize(std::min(image.find('\0'), image.size()));
@@ -36,7 +42,8 @@ bool NamesAgree(std::string_view header, std::span<const uint8_t> field) {
   const size_t common = std::min(header.size(), image.size());
   if (header.substr(0, common) != std::string_view(image).substr(0, common)) return false;
   if (image.size() > header.size()) return image[header.size()] == kNameKey;
-  if (header.size() > image.size()) return image.size() + 1 >= field.size();
+  if (header.size() > image.size())
+    return image.size() == field.size() || (image.size() + 1 == field.size() && IsGbkLeadByte(header[image.size()]));
   return true;
 }
 

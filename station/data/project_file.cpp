@@ -214,15 +214,17 @@ uint8_t ReadBody(ProjectFileReader& in, ProjectContent& p) {
 }
 
 // Damage the byte sum misses (two bytes swapped, two flips that cancel)
-// still changes an image's own sums, which the file carries twice: in the
-// header and in the configuration area, whose copy reaches the units.
+// still changes the main image's own sums, which the file carries twice:
+// in the header and in the configuration area, whose copy reaches the
+// units. The EEP sums are not the image's in every good file: an EEP cell
+// edit, or an image loaded while the EEP tab is hidden, leaves them as they
+// were, and a station saves them so. Only their two copies must agree.
 bool ImagesMatchTheirSums(const ProjectContent& p) {
   const ImageSums main = SumsOfFirst(p.main, p.main.size());
-  const ImageSums eep = SumsOfFirst(p.eep, p.eep.size());
   const ProjectHeader& h = p.header;
   const uint8_t* cfg = p.config.data() + kConfigSumsAt;
-  return main == ImageSums{h.main_crc16, h.main_acc16} && eep == ImageSums{h.eep_crc16, h.eep_acc16} &&
-         main == ImageSums{Get16(cfg), Get16(cfg + 2)} && eep == ImageSums{Get16(cfg + 4), Get16(cfg + 6)};
+  return main == ImageSums{h.main_crc16, h.main_acc16} && main == ImageSums{Get16(cfg), Get16(cfg + 2)} &&
+         ImageSums{h.eep_crc16, h.eep_acc16} == ImageSums{Get16(cfg + 4), Get16(cfg + 6)};
 }
 
 // The chip's flash and EEPROM sizes decide how many blocks a unit is sent:
@@ -313,6 +315,8 @@ uint8_t ReadProjectFile(StationState& st, const std::string& path) {
   const char* message = ResultMessage(result);
   AddInfoLine(st, message);
   if (!st.CmdLineProject) st.Views.Boxes->Plain(message);
+  // Why a command-line run downloads nothing, for whoever started it.
+  if (result != kProjectOk) st.Views.Caller->Tell(message);
   return result;
 }
 

@@ -11,7 +11,8 @@ class NullViews final : public InfoMemoView,
                         public StatusBarView,
                         public InfoPanelView,
                         public PortListView,
-                        public ReadBackView {
+                        public ReadBackView,
+                        public CallerView {
  public:
   void AppendLine(const std::string&) override {}
   std::vector<std::string> Lines() const override { return {}; }
@@ -39,6 +40,7 @@ class NullViews final : public InfoMemoView,
   std::string Text() const override { return {}; }
   void ShowReadMainData() override {}
   void ShowReadEepData() override {}
+  void Tell(const std::string&) override {}
 };
 
 // Shared by every station without a window; it holds no state.
@@ -56,7 +58,8 @@ StationViews::StationViews()
       StatusBar(&Null()),
       InfoPanel(&Null()),
       ComboBoxCOM(&Null()),
-      ReadBack(&Null()) {}
+      ReadBack(&Null()),
+      Caller(&Null()) {}
 
 InfoMemoView& NullInfoMemo() { return Null(); }
 GaugeView& NullGauge() { return Null(); }

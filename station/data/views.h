@@ -98,6 +98,14 @@ class ReadBackView {
   virtual void ShowReadEepData() = 0;
 };
 
+// Whoever started a run from the command line and reads what it says: one
+// line a text. Telling never fails; a line that cannot be written is lost.
+class CallerView {
+ public:
+  virtual ~CallerView() = default;
+  virtual void Tell(const std::string& text) = 0;
+};
+
 // The views the station logic talks to, all non-owning. The defaults
 // point at do-nothing views, so a missing binding never crashes.
 struct StationViews {
@@ -109,6 +117,8 @@ struct StationViews {
   InfoPanelView* InfoPanel;
   PortListView* ComboBoxCOM;
   ReadBackView* ReadBack;
+  // Set only while the command line drives the station.
+  CallerView* Caller;
 };
 
 InfoMemoView& NullInfoMemo();

@@ -323,6 +323,7 @@ class TProgramZEKFrm : public QMainWindow {
   std::array<std::unique_ptr<QtGauge>, kPortSlots> gauges_;
   std::unique_ptr<QtMessageBoxes> boxes_;
   // The boxes while the command line names a project: lines in the log.
+  std::unique_ptr<StreamCaller> caller_;
   std::unique_ptr<InfoLineBoxes> line_boxes_;
   std::unique_ptr<QtBeeper> beeper_;
   std::unique_ptr<QtPageControl> pages_;

@@ -366,7 +366,8 @@ void TProgramZEKFrm::BindViews() {
   for (int i = 0; i < kPortSlots; ++i) gauges_[i] = std::make_unique<QtGauge>(Gauges[i]);
   boxes_ = std::make_unique<QtMessageBoxes>(this);
   // Whoever started a run nobody watches reads what its boxes said there.
-  line_boxes_ = std::make_unique<InfoLineBoxes>(st_, &std::cerr);
+  caller_ = std::make_unique<StreamCaller>(std::cerr);
+  line_boxes_ = std::make_unique<InfoLineBoxes>(st_, caller_.get());
   beeper_ = std::make_unique<QtBeeper>();
   pages_ = std::make_unique<QtPageControl>(ViewPageCtrl);
   info_panel_ = std::make_unique<QtInfoPanel>(InfoPanel);

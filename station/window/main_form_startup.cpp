@@ -61,7 +61,10 @@ void TProgramZEKFrm::FormShow() {
   // A run the command line drives has nobody to answer a box, from the
   // first one on (the firmware file's comes before the command line is
   // read).
-  if (!options_.Arguments.empty()) st_.Views.Boxes = line_boxes_.get();
+  if (!options_.Arguments.empty()) {
+    st_.Views.Boxes = line_boxes_.get();
+    st_.Views.Caller = caller_.get();
+  }
   st_.AppDir = FolderOf(options_.ProgramPath);
   SetUpHexGrids();
   if (!PathExists(st_.AppDir + "Log")) ::mkdir((st_.AppDir + "Log").c_str(), 0777);

@@ -35,7 +35,7 @@ void TProgramZEKFrm::Timer1Timer() {
   } catch (const FileError& e) {
     // Said once: the caller learns it from the exit status, and the
     // condition, which stays true, never turns into a write every tick.
-    AddInfoLine(std::string("Write ") + kResultFileName + " error! " + e.what());
+    AddCallerLine(st_, std::string("Write ") + kResultFileName + " error! " + e.what());
     result_file_failed_ = true;
   }
   close();
@@ -72,7 +72,7 @@ void TProgramZEKFrm::Timer2Timer() {
     return EndRunWithoutResult();
   }
   if (!loaded) {
-    AddInfoLine(Format("Project File of %s is corrupted!", {path}));
+    AddCallerLine(st_, Format("Project File of %s is corrupted!", {path}));
     return EndRunWithoutResult();
   }
   CollectControlSettings();

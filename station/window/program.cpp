@@ -1,6 +1,11 @@
 #include "station/window/program.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QApplication>
+#include <cerrno>
+#include <csignal>
 
 #include "station/window/error_handler.h"
 #include "station/window/stop_requests.h"
@@ -29,7 +34,30 @@ void SetApplicationTitle() {
   QApplication::setApplicationName(kApplicationTitle);
 }
 
+namespace {
+
+// A descriptor 0-2 that the caller closed would be the next file the
+// station opens (a port, a project, a log), and standard-error lines would
+// land in it.
+void KeepStandardDescriptorsOpen() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lower ones are open, so this takes fd itself.
+    const int null = ::open("/dev/null", O_RDWR);
+    if (null > fd) {
+      ::dup2(null, fd);
+      ::close(null);
+    }
+  }
+}
+
+}  // namespace
+
 int ProgramMain(int argc, char** argv, const EditionTexts& texts) {
+  KeepStandardDescriptorsOpen();
+  // A pipe whose reader has gone (standard error, a log that is a FIFO)
+  // fails the write, which is dropped or reported; it does not end the run.
+  ::signal(SIGPIPE, SIG_IGN);
   StationApplication app(argc, argv);
   // However the process ends, the close-time log is written: a stop
   // signal closes the window as "Eixt" does, and the toolkit's exit() on a

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <streambuf>
 
 #include "tests/support/fake_views.h"
 
@@ -34,7 +35,8 @@ TEST_P(InfoLineBoxesTest, WriteTheTextToTheLogAndOneLineToTheStream) {
   const LineBoxCase& c = GetParam();
   testing::FakeStation fs;
   std::ostringstream told;
-  InfoLineBoxes boxes(fs.st, &told);
+  StreamCaller caller(told);
+  InfoLineBoxes boxes(fs.st, &caller);
   c.show(boxes, c.text);
   EXPECT_EQ(fs.memo.lines, std::vector<std::string>{"> 10:15:02 " + c.text});
   EXPECT_EQ(told.str(), c.told + "\n");
@@ -55,6 +57,42 @@ INSTANTIATE_TEST_SUITE_P(
         LineBoxCase{"Plain", ShowPlain, "Write Log File error!", "Write Log File error!"},
         LineBoxCase{"LineBreaks", ShowPlain, "\nFirst line\r\nsecond\n\nthird\r\n", "First line second third"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A stream whose writes fail while `broken` is set, as a pipe whose
+// reader has gone or a full disk.
+class BreakableBuffer : public std::stringbuf {
+ public:
+  bool broken = false;
+
+ protected:
+  std::streamsize xsputn(const char* s, std::streamsize n) override { return broken ? 0 : std::stringbuf::xsputn(s, n); }
+  int_type overflow(int_type c) override { return broken ? traits_type::eof() : std::stringbuf::overflow(c); }
+};
+
+TEST(StreamCaller, DropsALineItCannotWriteAndTellsTheNext) {
+  BreakableBuffer buffer;
+  std::ostream out(&buffer);
+  StreamCaller caller(out);
+  buffer.broken = true;
+  caller.Tell("Write Log File error!");
+  buffer.broken = false;
+  caller.Tell("Write ResDW.Txt error!");
+  EXPECT_EQ(buffer.str(), "Write ResDW.Txt error!\n");
+}
+
+// The lines that explain why a command-line run ends without its result
+// reach the log and its caller; without a caller, the log alone.
+TEST(AddCallerLine, LogsTheLineAndTellsTheCaller) {
+  testing::FakeStation fs;
+  AddCallerLine(fs.st, "Project File of p.RQT is corrupted!");
+  std::ostringstream told;
+  StreamCaller caller(told);
+  fs.st.Views.Caller = &caller;
+  AddCallerLine(fs.st, "Write ResDW.Txt error!");
+  EXPECT_EQ(fs.memo.lines, (std::vector<std::string>{"> 10:15:02 Project File of p.RQT is corrupted!",
+                                                      "> 10:15:02 Write ResDW.Txt error!"}));
+  EXPECT_EQ(told.str(), "Write ResDW.Txt error!\n");
+}
 
 }  // namespace
 }  // namespace zek

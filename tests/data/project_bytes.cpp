@@ -76,8 +76,8 @@ void BuildImageFields(ProjectBytes& area, const ProjectFields& s) {
   Put32(area, 64, s.info_start);
   Put32(area, 68, s.number_limit);
   Put16(area, 72, s.sn_gain);
-  PutName(area, 256, 16, s.chip_name);
-  PutName(area, 272, 48, s.object_name);
+  PutName(area, 256, 16, s.image_chip_name.value_or(s.chip_name));
+  PutName(area, 272, 48, s.image_object_name.value_or(s.object_name));
   std::copy_n(area.begin() + 512, 188, area.begin() + 320);
 }
 

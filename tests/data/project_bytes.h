@@ -27,6 +27,9 @@ struct ProjectFields {
   std::string model_name = "Dorvik410-ZEK";
   std::string chip_name = "BF7106AM28";
   std::string object_name = "app.hex";
+  // The names as the configuration area holds them; unset, the header's
+  // first 16 and 48 bytes.
+  std::optional<std::string> image_chip_name, image_object_name;
   uint32_t main_acc32 = 0x00123456, file_acc32 = 0x00654321, parsed_byte_sum = 0x00ABCDEF;
   uint32_t number_limit = 1000;
   uint32_t file1_start = 0x100, file1_end = 0x3FF;

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "station/data/chip_table.h"
 #include "station/data/errors.h"
 #include "station/data/image_sums.h"
+#include "station/data/info_lines.h"
 #include "station/data/programmer_models.h"
 #include "station/link/project_file_save.h"
 #include "tests/data/project_fixture.h"
@@ -228,8 +230,6 @@ INSTANTIATE_TEST_SUITE_P(
         // Damage that keeps the byte sum: the images' own sums show it.
         FailureCase{"SwappedMainBytes", [](ProjectFields&) {},
                     [](testing::BuiltProject& b) { SwapStoredBytes(b.bytes, b.main_at + 200); }, 16, kCorrupted},
-        FailureCase{"SwappedEepBytes", [](ProjectFields&) {},
-                    [](testing::BuiltProject& b) { SwapStoredBytes(b.bytes, b.eep_tag_at + 6); }, 16, kCorrupted},
         FailureCase{"FlipsThatCancelInTheMainSection", [](ProjectFields&) {},
                     [](testing::BuiltProject& b) {
                       size_t up = b.main_at + 1, down = up + 1;
@@ -280,6 +280,22 @@ INSTANTIATE_TEST_SUITE_P(
                     [](testing::BuiltProject& b) { SwapStoredBytes(b.bytes, 24); }, 16, kCorrupted},
         FailureCase{"SwappedObjectNameInTheHeader", [](ProjectFields&) {},
                     [](testing::BuiltProject& b) { SwapStoredBytes(b.bytes, 44); }, 16, kCorrupted},
+        // One byte more in the header than the image holds, where a whole
+        // character would have fitted: the header's name was lengthened.
+        FailureCase{"ChipNameOneByteLongerInTheHeader",
+                    [](ProjectFields& s) {
+                      s.chip_name = "BF7106AM28-TBBX<";
+                      s.image_chip_name = "BF7106AM28-TBBX";
+                    },
+                    nullptr, 16, kCorrupted},
+        FailureCase{"ObjectNameOneByteLongerInTheHeader",
+                    [](ProjectFields& s) {
+                      s.object_name = std::string(47, 'o') + "x";
+                      s.image_object_name = std::string(47, 'o');
+                    },
+                    nullptr, 16, kCorrupted},
+        FailureCase{"EmptyChipNameInTheHeaderOnly", [](ProjectFields& s) { s.chip_name = ""; s.image_chip_name = "A"; },
+                    nullptr, 16, kCorrupted},
         FailureCase{"SwappedSNGainInTheHeader", [](ProjectFields&) {},
                     [](testing::BuiltProject& b) { SwapStoredBytes(b.bytes, 168); }, 16, kCorrupted},
         FailureCase{"SwappedInfoSizeInTheHeader", [](ProjectFields&) {},
@@ -294,16 +310,24 @@ INSTANTIATE_TEST_SUITE_P(
                     [](testing::BuiltProject& b) { SwapStoredBytes(b.bytes, b.main_at - 4); }, 16, kCorrupted}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ProjectFile, CommandLineLoadsShowNoBoxesButLogTheResult) {
+// The caller of the run learns why it downloads nothing, and only that.
+TEST_F(ProjectFile, CommandLineLoadsShowNoBoxesButLogTheResultAndTellFailures) {
   st.CmdLineProject = 1;
+  std::ostringstream told;
+  StreamCaller caller(told);
+  st.Views.Caller = &caller;
   ProjectFields good;
   ProjectFields foreign;
   foreign.magic = "KELPRA";
+  ProjectFields bad_tag;
+  bad_tag.eep_tag = "EEQ";
   EXPECT_EQ(Read(BuildProject(good).bytes), kProjectOk);
   EXPECT_EQ(LastLine(), Line(kSuccess));
   EXPECT_EQ(Read(BuildProject(foreign).bytes), kProjectNotKelpra);
   EXPECT_EQ(LastLine(), Line(kNotKelpra));
+  EXPECT_EQ(Read(BuildProject(bad_tag).bytes), kProjectBadEepTag);
   EXPECT_TRUE(fs.boxes.shown.empty());
+  EXPECT_EQ(told.str(), std::string(kNotKelpra) + "\n" + kCorrupted + "\n");
 }
 
 // --- File errors ---------------------------------------------------------
@@ -542,6 +566,78 @@ INSTANTIATE_TEST_SUITE_P(ChipTable, SavedByTheStation, ::testing::ValuesIn(Every
   for (char c : info.param.name) name.push_back(std::isalnum(static_cast<unsigned char>(c)) ? c : '_');
   return name;
 });
+
+// --- Files a station writes in its normal use ---------------------------
+
+// Values that a station may leave as they were, and names cut where its
+// fields end: such files are whole, and load.
+struct NormalUseCase {
+  const char* name;
+  friend void PrintTo(const NormalUseCase& c, std::ostream* os) { *os << c.name; }
+  std::function<void(ProjectFields&)> edit;
+  std::function<void(testing::BuiltProject&)> change = nullptr;  // of the bytes, the sum kept
+};
+
+class WrittenInNormalUse : public testing::ProjectFixture, public ::testing::WithParamInterface<NormalUseCase> {};
+
+TEST_P(WrittenInNormalUse, Loads) {
+  ProjectFields s;
+  GetParam().edit(s);
+  testing::BuiltProject built = BuildProject(s);
+  if (GetParam().change) GetParam().change(built);
+  ASSERT_EQ(Read(built.bytes), kProjectOk);
+  const testing::CarriedSums carried = s.header_sums.value_or(testing::SectionSums(s));
+  EXPECT_EQ((testing::CarriedSums{st.MainAcc16, st.MainCrc16, st.EepAcc16, st.EepCrc16}), carried);
+}
+
+// EEP sums other than the image's, the same in both copies.
+void StaleEepSums(ProjectFields& s, uint16_t acc, uint16_t crc) {
+  testing::CarriedSums sums = testing::SectionSums(s);
+  sums.eep_acc16 = acc;
+  sums.eep_crc16 = crc;
+  s.header_sums = s.config_sums = sums;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, WrittenInNormalUse,
+    ::testing::Values(
+        // An EEP cell edit leaves the sums of the image before it.
+        NormalUseCase{"EepSumsFromBeforeACellEdit",
+                      [](ProjectFields& s) { StaleEepSums(s, 0x0FF0, 0x1234); }},
+        // An image loaded while the EEP tab is hidden leaves an earlier
+        // chip's sums beside no EEP bytes at all.
+        NormalUseCase{"EepSumsOfAnEarlierChip",
+                      [](ProjectFields& s) {
+                        s.eep_size = 0;
+                        StaleEepSums(s, 0xF800, 0x4D2A);
+                      }},
+        // Damage the byte sum misses in the EEP section cannot be told from
+        // such an edit: the file's byte sum alone guards those bytes.
+        NormalUseCase{"SwappedEepBytes", [](ProjectFields&) {},
+                      [](testing::BuiltProject& b) { SwapStoredBytes(b.bytes, b.eep_tag_at + 6); }},
+        NormalUseCase{"EmptyNames",
+                      [](ProjectFields& s) {
+                        s.chip_name = "";
+                        s.object_name = "";
+                      }},
+        // The image's narrower field stops one byte short of a double-byte
+        // character that would not fit; the header holds it whole.
+        NormalUseCase{"ChipNameStoppedShortOfADoubleByteCharacter",
+                      [](ProjectFields& s) {
+                        s.chip_name = "BF7106AM28-TBBX\xD0\xBE";
+                        s.image_chip_name = "BF7106AM28-TBBX";
+                      }},
+        NormalUseCase{"ObjectNameStoppedShortOfADoubleByteCharacter",
+                      [](ProjectFields& s) {
+                        s.object_name = std::string(47, 'o') + "\xB9";
+                        s.image_object_name = std::string(47, 'o');
+                      }},
+        // A writer that cuts at the field's width, inside a character.
+        NormalUseCase{"ChipNameCutInsideADoubleByteCharacter",
+                      [](ProjectFields& s) { s.chip_name = "BF7106AM28-TBBX\xD0\xBE"; }},
+        NormalUseCase{"ChipNameLongerThanTheImagesField",
+                      [](ProjectFields& s) { s.chip_name = "BS32F103RBT6-LQFP64"; }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- Every chip class, the file put together byte by byte ---------------------
 

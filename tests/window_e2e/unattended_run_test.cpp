@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/firmware_fixture.h"
 #include "tests/window_e2e/station_run.h"
 #include "tools/demo-station/demo_project.h"
 
@@ -235,11 +236,13 @@ std::function<void()> StandardErrorTo(const std::string& path) {
 
 struct ToldCase {
   const char* name;
+  friend void PrintTo(const ToldCase& c, std::ostream* os) { *os << c.name; }
   // Readies the folder; returns the project to run.
   std::string (*prepare)(StationFolder& f);
   int status;
-  // The text of the box the run did not show.
-  std::string (*text)(const StationFolder& f);
+  // The texts the caller is told, each once: boxes the run did not show,
+  // and why it ends without its result.
+  std::vector<std::string> (*texts)(const StationFolder& f);
 };
 
 class ToldOnStandardErrorTest : public ::testing::TestWithParam<ToldCase> {};
@@ -261,35 +264,143 @@ TEST_P(ToldOnStandardErrorTest, IsOneLineAndTheStatusStaysTheRunsOwn) {
     lines.push_back(line);
     all += line + "\n";
   }
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), c.text(f)), 1) << all;
+  for (const std::string& text : c.texts(f)) EXPECT_EQ(std::count(lines.begin(), lines.end(), text), 1) << text << "\n" << all;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ToldOnStandardErrorTest,
-    ::testing::Values(ToldCase{"UnwritableCloseLog",
-                               [](StationFolder& f) {
-                                 std::ofstream(f.Path("Log")) << "not a folder\n";
-                                 return f.Project();
-                               },
-                               0, [](const StationFolder&) { return std::string("Write Log File error!"); }},
-                      ToldCase{"MissingFirmwareFile",
-                               [](StationFolder& f) {
-                                 fs::remove(f.Path("DKxLumZEK.FWR"));
-                                 return f.Project();
-                               },
-                               0,
-                               [](const StationFolder& f) {
-                                 return "File \"" + f.Path("DKxLumZEK.FWR") + "\"Not Found, Please Confirm!";
-                               }},
-                      ToldCase{"MissingProject", [](StationFolder& f) { return f.Path("absent.RQT"); }, 1,
-                               [](const StationFolder& f) { return "File of " + f.Path("absent.RQT") + " is not found!"; }},
-                      ToldCase{"ProjectIsAFolder",
-                               [](StationFolder& f) {
-                                 fs::create_directory(f.Path("folder.RQT"));
-                                 return f.Path("folder.RQT");
-                               },
-                               1, [](const StationFolder&) { return std::string("Invalid file name"); }}),
+    ::testing::Values(
+        ToldCase{"UnwritableCloseLog",
+                 [](StationFolder& f) {
+                   std::ofstream(f.Path("Log")) << "not a folder\n";
+                   return f.Project();
+                 },
+                 0, [](const StationFolder&) { return std::vector<std::string>{"Write Log File error!"}; }},
+        ToldCase{"MissingFirmwareFile",
+                 [](StationFolder& f) {
+                   fs::remove(f.Path("DKxLumZEK.FWR"));
+                   return f.Project();
+                 },
+                 0,
+                 [](const StationFolder& f) {
+                   return std::vector<std::string>{"File \"" + f.Path("DKxLumZEK.FWR") + "\"Not Found, Please Confirm!"};
+                 }},
+        ToldCase{"MissingProject", [](StationFolder& f) { return f.Path("absent.RQT"); }, 1,
+                 [](const StationFolder& f) {
+                   return std::vector<std::string>{"File of " + f.Path("absent.RQT") + " is not found!"};
+                 }},
+        ToldCase{"ProjectIsAFolder",
+                 [](StationFolder& f) {
+                   fs::create_directory(f.Path("folder.RQT"));
+                   return f.Path("folder.RQT");
+                 },
+                 1, [](const StationFolder&) { return std::vector<std::string>{"Invalid file name"}; }},
+        ToldCase{"NotAProjectFile",
+                 [](StationFolder& f) {
+                   std::ofstream(f.Path("foreign.RQT")) << "KelprbKelprbKelprb";
+                   return f.Path("foreign.RQT");
+                 },
+                 1,
+                 [](const StationFolder& f) {
+                   return std::vector<std::string>{"Not Valid Kelpra Project File!",
+                                                   "Project File of " + f.Path("foreign.RQT") + " is corrupted!"};
+                 }},
+        ToldCase{"CutProject",
+                 [](StationFolder& f) {
+                   std::vector<uint8_t> bytes = TempDir::Read(f.Project());
+                   bytes.resize(9000);
+                   WriteBytes(f.Path("cut.RQT"), bytes);
+                   return f.Path("cut.RQT");
+                 },
+                 1,
+                 [](const StationFolder& f) {
+                   return std::vector<std::string>{"Project File Data Has Been Corrupted!",
+                                                   "Project File of " + f.Path("cut.RQT") + " is corrupted!"};
+                 }},
+        // The log that would hold the reason is lost as well.
+        ToldCase{"UnwritableResultAndCloseLog",
+                 [](StationFolder& f) {
+                   std::ofstream(f.Path("Log")) << "not a folder\n";
+                   fs::create_directory(f.Path("ResDW.Txt"));
+                   return f.Project();
+                 },
+                 1,
+                 [](const StationFolder&) {
+                   return std::vector<std::string>{"Write ResDW.Txt error! Invalid file name", "Write Log File error!"};
+                 }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Standard error on a pipe whose reader has gone, as `... 2>&1 | head -n1`
+// leaves it: what the station tells there is lost, and the run is the one a
+// working standard error gives.
+TEST(GoneStandardError, LeavesTheRunAsItWouldBe) {
+  StationFolder f(3);
+  fs::remove(f.Path("DKxLumZEK.FWR"));  // a box to tell
+  StationLaunch launch;
+  launch.arguments = {f.Project(), "OFF"};
+  launch.in_child = [] {
+    int ends[2];
+    if (::pipe(ends) != 0) return;
+    ::close(ends[0]);
+    ::dup2(ends[1], STDERR_FILENO);
+    ::close(ends[1]);
+    ::signal(SIGPIPE, SIG_DFL);
+  };
+  const std::optional<int> status = f.Run(launch, 60s);
+  ASSERT_TRUE(status.has_value()) << "the station did not exit";
+  EXPECT_EQ(*status, 0);
+  EXPECT_EQ(ResultOf(f), kResult);
+  const auto log = f.NewestLog();
+  ASSERT_TRUE(log.has_value()) << "no close-time log";
+  EXPECT_TRUE(HasLineEndingWith(*log, "\"Not Found, Please Confirm!"));
+  EXPECT_TRUE(HasLineEndingWith(*log, kCloseLine));
+  EXPECT_TRUE(EveryUnitHolds(f, 3, demo::DemoImage(kDemoKB)));
+}
+
+// Where the descriptor a standard stream names leads, in a running process.
+std::string DescriptorTarget(long pid, int fd) {
+  std::error_code ec;
+  return fs::read_symlink("/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd), ec).string();
+}
+
+struct ClosedCase {
+  const char* name;
+  friend void PrintTo(const ClosedCase& c, std::ostream* os) { *os << c.name; }
+  std::vector<int> closed;  // by the caller, before the program starts
+};
+
+class ClosedStandardDescriptorTest : public ::testing::TestWithParam<ClosedCase> {};
+
+// A standard descriptor the caller closed would be taken by the first file
+// the station opens, and its standard-error lines would be written there:
+// the station holds it on /dev/null instead. The run waits for a silent
+// unit, with a missing firmware file's box told by then.
+TEST_P(ClosedStandardDescriptorTest, IsHeldOnTheNullDevice) {
+  StationFolder f(2, {"--silent", "2:identity"});
+  fs::remove(f.Path("DKxLumZEK.FWR"));
+  StationLaunch launch;
+  launch.arguments = {f.Project(), "OFF"};
+  const std::vector<int> closed = GetParam().closed;
+  launch.in_child = [closed] {
+    for (int fd : closed) ::close(fd);
+  };
+  StationProcess station(f, launch);
+  ASSERT_TRUE(station.WaitFor([&] { return fs::exists(f.Path("Log")); }, 20s));
+  for (int fd : closed) EXPECT_EQ(DescriptorTarget(station.Pid(), fd), "/dev/null") << "descriptor " << fd;
+  station.Signal(SIGTERM);
+  const std::optional<int> status = station.Finish(20s);
+  ASSERT_TRUE(status.has_value()) << "the station did not exit on its own";
+  EXPECT_EQ(*status, 128 + SIGTERM);
+  const auto log = f.NewestLog();
+  ASSERT_TRUE(log.has_value()) << "no close-time log";
+  EXPECT_TRUE(HasLineEndingWith(*log, kCloseLine));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ClosedStandardDescriptorTest,
+                         ::testing::Values(ClosedCase{"StandardError", {STDERR_FILENO}},
+                                           ClosedCase{"StandardOutput", {STDOUT_FILENO}},
+                                           ClosedCase{"AllThree", {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A real X server that the test can take away.
 class XServer {
