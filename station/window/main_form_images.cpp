@@ -171,18 +171,25 @@ bool TProgramZEKFrm::LoadObjectFile(const std::string& path, uint32_t& start, ui
   const std::string kind = ExtensionKind(path);
   uint32_t sum = 0;
   bool known = true;
-  if (kind == "HEX") {
-    ReadHexFile(st_, path, start, end, sum);
-  } else if (kind == "S19") {
-    ReadS19File(st_, path, start, end, sum);
-  } else if (kind == "BIN") {
-    // With no chip the flash end is 0, which lifts the limit: the image's
-    // own size then bounds the read, with the same box as the limit.
-    ReadBinaryFileSum(st_, path, st_.MainBuffer.span(), end, sum);
-  } else {
-    FileLabel->setStyleSheet("color: red");
-    FileLabel->setText("Invalid file format!");
-    known = false;
+  try {
+    if (kind == "HEX") {
+      ReadHexFile(st_, path, start, end, sum);
+    } else if (kind == "S19") {
+      ReadS19File(st_, path, start, end, sum);
+    } else if (kind == "BIN") {
+      // With no chip the flash end is 0, which lifts the limit: the image's
+      // own size then bounds the read, with the same box as the limit.
+      ReadBinaryFileSum(st_, path, st_.MainBuffer.span(), end, sum);
+    } else {
+      FileLabel->setStyleSheet("color: red");
+      FileLabel->setText("Invalid file format!");
+      known = false;
+    }
+  } catch (...) {
+    // The image now holds what the load left (for a first file, the erased
+    // image): what is shown, saved and sent is that image, with its own sums.
+    ShowLoadedImages();
+    throw;
   }
   st_.FileAcc32 = static_cast<int32_t>(sum);
   AddInfoLine(Format("Current File Adddress Range : 0x%0.8x~0x%0.8x.", {start, end}));

@@ -87,7 +87,15 @@ void TProgramZEKFrm::LoadEepData1Click() {
               st_.TimeSource->LongTime());
   const uint32_t areas = uint32_t{st_.EepSize} + st_.InfoSize;
   auto eep = st_.EepBuffer.span();
-  const RawFileRead read = ReadRawFile(answer->Path, eep.first(std::min<size_t>(areas, eep.size())));
+  RawFileRead read;
+  try {
+    read = ReadRawFile(answer->Path, eep.first(std::min<size_t>(areas, eep.size())));
+  } catch (...) {
+    // A read that fails midway keeps the bytes it stored: the sums and the
+    // grid follow them.
+    ShowEepBuffer();
+    throw;
+  }
   if (read.Longer) st_.Views.Boxes->Plain("File is out of buffer!!!");
   ShowEepBuffer();
   const bool eep_data = HoldsNonErased(eep, 0, st_.EepSize);

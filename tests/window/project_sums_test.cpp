@@ -1,18 +1,26 @@
-// A project the station saves passes its own read check whatever changed
-// the images before the save: the sums it carries are those of its images.
+// A project the station saves loads again whatever the operator did
+// before the save (loads that failed among it): the sums it carries, shows
+// and sends are those of its images, and loading it back brings the same
+// images and sums.
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <vector>
 
 #include "station/data/image_sums.h"
 #include "station/data/project_file.h"
+#include "station/data/format.h"
 #include "station/window/config_sn_form.h"
+#include "station/window/limited_edit.h"
+#include "station/window/kelpra_cfg_form.h"
+#include "station/window/option_bytes_form.h"
 #include "station/window/radio_group.h"
 #include "tests/window/chip_choice.h"
 #include "tests/window/dialog_driving.h"
@@ -24,6 +32,7 @@ namespace {
 // The operator's steps, for the cases' lambdas.
 class SavedSums : public WindowTest {
  public:
+  using WindowTest::dir;
   using WindowTest::files;
   using WindowTest::form;
 
@@ -60,6 +69,31 @@ class SavedSums : public WindowTest {
     files.Answer(dir.Write("eep.bin", Bytes(n, seed)));
     form().LoadEepData1->trigger();
   }
+  // A first or further object file that cannot be read (a text file ends
+  // the load with the error's box; a binary one reads as empty).
+  void OpenUnreadable(QToolButton* button, const std::string& path) {
+    files.Answer(path);
+    button->click();
+  }
+  void OptionBytes() {
+    TBS32xOptBytFrm& options = *program->Dialogs().BS32xOptBytFrm;
+    dialogs.script = [&options](QDialog&) {
+      options.EditWRP[0]->setText("0x0F");
+      options.BitBtnOK->click();
+    };
+    form().ButtonCFG->click();
+  }
+  void SerialNumbers() {
+    dialogs.script = [](QDialog& d) {
+      auto& k = static_cast<TKelpraCfgForm&>(d);
+      if (!k.CheckBoxSN->isChecked()) k.CheckBoxSN->click();
+      k.SNEdit->setText("0x00001234");
+      k.GainEdit->setText("0x03");
+      k.AddrEdit->setText("0x00000100");
+      k.BitBtn2->click();
+    };
+    form().BitBtn1X->click();
+  }
   std::string Save(const std::string& name) {
     const std::string path = dir.File(name);
     files.Answer(path);
@@ -76,20 +110,49 @@ struct SumsCase {
 
 class SavedAfterAChange : public SavedSums, public ::testing::WithParamInterface<SumsCase> {};
 
-TEST_P(SavedAfterAChange, ReadsBackWithTheSumsOfItsImages) {
+// What a project carries and the units are sent: the images, their sums
+// and the option bytes.
+struct Carried {
+  std::vector<uint8_t> main, eep, options;
+  ImageSums main_sums, eep_sums;
+  friend bool operator==(const Carried&, const Carried&) = default;
+};
+
+Carried InEffect(const StationState& st) {
+  const auto main = st.MainBuffer.span().first(st.FlashSizeKB * 1024u);
+  const auto eep = st.EepBuffer.span().first(st.EepSize);
+  const auto options = st.OptionBuffer.span().first(512);
+  return {{main.begin(), main.end()},
+          {eep.begin(), eep.end()},
+          {options.begin(), options.end()},
+          {st.MainCrc16, st.MainAcc16},
+          {st.EepCrc16, st.EepAcc16}};
+}
+
+TEST_P(SavedAfterAChange, LoadsAgainWithTheSumsOfItsImages) {
   Start();
   GetParam().change(*this);
   const std::string path = Save("saved.RQT");
-  const ImageSums main = SumsOfFirst(st().MainBuffer.span(), st().FlashSizeKB * 1024u);
-  const ImageSums eep = SumsOfFirst(st().EepBuffer.span(), st().EepSize);
-  EXPECT_EQ((ImageSums{st().MainCrc16, st().MainAcc16}), main);
-  EXPECT_EQ((ImageSums{st().EepCrc16, st().EepAcc16}), eep);
+  ASSERT_FALSE(BoxTexts().empty());
+  ASSERT_EQ(BoxTexts().back(), "Created Project File : " + path);
+  const Carried saved = InEffect(st());
+  EXPECT_EQ(saved.main_sums, SumsOfFirst(saved.main, saved.main.size()));
+  EXPECT_EQ(saved.eep_sums, SumsOfFirst(saved.eep, saved.eep.size()));
+  EXPECT_EQ(form().Status().PanelText(1), Format("CRC Sum:0x%0.4x", {saved.main_sums.Crc16}));
 
   FakeStation fresh;
   ASSERT_EQ(ReadProjectFile(fresh.st, path), kProjectOk);
   UnpackChipConfig(fresh.st);
-  EXPECT_EQ((ImageSums{fresh.st.MainCrc16, fresh.st.MainAcc16}), main);
-  EXPECT_EQ((ImageSums{fresh.st.EepCrc16, fresh.st.EepAcc16}), eep);
+  EXPECT_TRUE(InEffect(fresh.st) == saved);
+
+  // Loaded back over something else, it is what was saved.
+  boxes.shown.clear();
+  Load(0x800, 99);
+  files.Answer(path);
+  form().LoadformProjectFile1->trigger();
+  ASSERT_FALSE(BoxTexts().empty());
+  EXPECT_EQ(BoxTexts().front(), "Project File Open Success!");
+  EXPECT_TRUE(InEffect(st()) == saved);
 }
 
 using S = SavedSums;
@@ -147,6 +210,61 @@ INSTANTIATE_TEST_SUITE_P(
                    t.Choose("BF7612BM28-SJBX");
                    t.Load(0x2000, 1);
                    t.LoadEepFile(600, 4);
+                 }},
+        // A first file that cannot be read leaves the erased image, shown,
+        // saved and sent with its own sums, whatever image came before.
+        SumsCase{"MissingHexAfterAGoodImage",
+                 [](S& t) {
+                   t.Choose("BF7106AM28-TBBX");
+                   t.Load(0x5000, 1);
+                   t.OpenUnreadable(t.form().SpdBtnOpen, t.dir.File("missing.hex"));
+                 }},
+        SumsCase{"FolderNamedLikeAnSRecordFile",
+                 [](S& t) {
+                   t.Choose("BF7612BM28-SJBX");
+                   t.Load(0x2000, 1);
+                   t.EditEepCell(3, 2, "5a");
+                   std::filesystem::create_directory(t.dir.File("folder.s19"));
+                   t.OpenUnreadable(t.form().SpdBtnOpen, t.dir.File("folder.s19"));
+                 }},
+        SumsCase{"MissingHexAfterAChipChange",
+                 [](S& t) {
+                   t.Choose("BF7106AM28-TBBX");
+                   t.Load(0x5000, 1);
+                   t.Choose("BF7612BM28-SJBX");
+                   t.OpenUnreadable(t.form().SpdBtnOpen, t.dir.File("missing.hex"));
+                 }},
+        SumsCase{"MissingBin",
+                 [](S& t) {
+                   t.Choose("BF7106AM28-TBBX");
+                   t.Load(0x5000, 1);
+                   t.OpenUnreadable(t.form().SpdBtnOpen, t.dir.File("missing.bin"));
+                 }},
+        SumsCase{"MissingFurtherFile",
+                 [](S& t) {
+                   t.Choose("BF7106AM28-TBBX");
+                   t.Load(0x5000, 1);
+                   t.OpenUnreadable(t.form().SpdBtnOpenMor, t.dir.File("missing.hex"));
+                 }},
+        SumsCase{"EepCellEditThenAChipWithoutEep",
+                 [](S& t) {
+                   t.Choose("BF7612BM28-SJBX");
+                   t.Load(0x2000, 1);
+                   t.EditEepCell(3, 2, "5a");
+                   t.Choose("BS9000AM20");
+                   t.Load(0x1000, 2);
+                 }},
+        SumsCase{"OptionBytesDialog",
+                 [](S& t) {
+                   t.Choose("BS32F103RBT6");
+                   t.Load(0x3000, 1);
+                   t.OptionBytes();
+                 }},
+        SumsCase{"SerialNumberSettings",
+                 [](S& t) {
+                   t.Choose("BF7106AM28-TBBX");
+                   t.Load(0x2000, 1);
+                   t.SerialNumbers();
                  }},
         SumsCase{"ProjectLoad", [](S& t) {
                    t.Choose("BF7612BM28-SJBX");
