@@ -5,10 +5,12 @@
 
 #include "station/data/buffer_views.h"
 #include "station/data/format.h"
+#include "station/data/image_sums.h"
 #include "station/data/info_lines.h"
 #include "station/data/object_file_binary.h"
 #include "station/data/raw_file.h"
 #include "station/link/hex_dump.h"
+#include "station/window/hex_grid_model.h"
 #include "station/window/image_file_dialogs.h"
 #include "station/window/main_form.h"
 
@@ -92,8 +94,9 @@ void TProgramZEKFrm::LoadEepData1Click() {
     read = ReadRawFile(answer->Path, eep.first(std::min<size_t>(areas, eep.size())));
   } catch (...) {
     // A read that fails midway keeps the bytes it stored: the sums and the
-    // grid follow them.
-    ShowEepBuffer();
+    // grid follow them, and nothing else changes.
+    RefreshEepSums(st_);
+    EepGrid().BufferChanged();
     throw;
   }
   if (read.Longer) st_.Views.Boxes->Plain("File is out of buffer!!!");
