@@ -700,7 +700,6 @@ TEST_P(WhatCameBefore, LeavesNothingOfItPastTheProject) {
   for (size_t i = 0; i < s.eep_size; ++i) ASSERT_EQ(st.EepBuffer[i], Pattern(s.eep_seed, i)) << i;
   EXPECT_TRUE(MainErasedFrom(s.flash_bytes));
   EXPECT_TRUE(EepErasedFrom(s.eep_size));
-  EXPECT_EQ(st.EepBuffer[2048], 0xFF);
   EXPECT_TRUE(Erased(st.OptionBuffer.begin() + 512, st.OptionBuffer.end()));
 }
 

@@ -278,7 +278,7 @@ struct MenuFixture : UpgradeFixture {
 };
 
 TEST_F(MenuFixture, AMissingFileIsReportedAndClearsTheFlag) {
-  fs.st.DevicesFound = 2;
+  fs.st.PortConnected[0] = fs.st.PortConnected[1] = 1;
   FirmWareGradeXClick(fs.st);
   EXPECT_EQ(fs.st.FirmwareOK, 0);
   ASSERT_EQ(fs.boxes.shown.size(), 1u);
@@ -289,7 +289,6 @@ TEST_F(MenuFixture, AMissingFileIsReportedAndClearsTheFlag) {
 
 TEST_F(MenuFixture, UpgradesEveryFoundUnitWithTheLoadedImage) {
   PutFile();  // not read again: the image loaded at start-up is sent
-  fs.st.DevicesFound = 2;
   fs.st.PortConnected[0] = fs.st.PortConnected[1] = 1;
   fs.st.PortRxLen[0] = 17;
   fs.st.PortRxLen[1] = 9;
@@ -305,29 +304,57 @@ TEST_F(MenuFixture, UpgradesEveryFoundUnitWithTheLoadedImage) {
   EXPECT_EQ(fs.st.FirmwareOK, 1);
 }
 
+// The spare eleventh table entry holds no unit, even when set.
 TEST_F(MenuFixture, NoUnitOrNoValidFileSaysNoDevice) {
   PutFile();
   struct Case {
-    uint8_t ok, found;
+    const char* name;
+    uint8_t ok;
+    std::vector<int> identified;
   };
-  for (Case c : {Case{0, 3}, Case{1, 0}, Case{0, 0}}) {
+  const Case cases[] = {
+      {"no valid file", 0, {0, 4, 9}},
+      {"no unit", 1, {}},
+      {"neither", 0, {}},
+      {"only the spare entry", 1, {kPortSlots}},
+  };
+  for (const Case& c : cases) {
     fs.boxes.shown.clear();
+    fs.st.PortConnected.fill(0);
+    for (int slot : c.identified) fs.st.PortConnected[slot] = 1;
     fs.st.FirmwareOK = c.ok;
-    fs.st.DevicesFound = c.found;
     FirmWareGradeXClick(fs.st);
-    ASSERT_EQ(fs.boxes.shown.size(), 1u);
-    EXPECT_EQ(fs.boxes.shown[0].text, "No Device is Connected!");
+    ASSERT_EQ(fs.boxes.shown.size(), 1u) << c.name;
+    EXPECT_EQ(fs.boxes.shown[0].text, "No Device is Connected!") << c.name;
+    EXPECT_TRUE(fs.memo.lines.empty()) << c.name;
   }
   for (auto& port : fs.ports) EXPECT_TRUE(port.sent.empty());
 }
 
-TEST_F(MenuFixture, MoreFoundThanSlotsStopsAtTheLastSlot) {
+// Every flag of all eleven entries set: the ten slots are upgraded, and
+// the spare entry, with a port bound to it here, is left alone.
+TEST_F(MenuFixture, AFullStationUpgradesEverySlotAndNeverTheSpareEntry) {
   PutFile();
-  fs.st.DevicesFound = 200;
-  for (int slot = 0; slot < kPortSlots; ++slot) fs.st.PortConnected[slot] = 1;
+  testing::FakeCommPort spare;
+  spare.open = true;
+  fs.st.PortComm[kPortSlots] = &spare;
+  fs.st.PortConnected.fill(1);
+  fs.st.PortRxLen.fill(7);
   FirmWareGradeXClick(fs.st);
-  for (auto& port : fs.ports) EXPECT_EQ(port.sent.size(), 1u);
-  EXPECT_EQ(fs.st.PortState[10], 0);
+  EXPECT_TRUE(fs.boxes.shown.empty());
+  for (int slot = 0; slot < kPortSlots; ++slot) {
+    ASSERT_EQ(fs.ports[slot].sent.size(), 1u) << "slot " << slot;
+    EXPECT_EQ(Sent(slot, 0)[0], 0xB7) << "slot " << slot;
+    EXPECT_EQ(fs.st.PortUpgrading[slot], 1) << "slot " << slot;
+    EXPECT_EQ(fs.st.PortRxLen[slot], 0) << "slot " << slot;
+  }
+  EXPECT_EQ(fs.memo.lines.size(), size_t{kPortSlots});
+  EXPECT_TRUE(spare.sent.empty());
+  EXPECT_EQ(fs.st.PortRxLen[kPortSlots], 7);
+  EXPECT_EQ(fs.st.PortState[kPortSlots], 0);
+  EXPECT_EQ(fs.st.PortUpgrading[kPortSlots], 0);
+  EXPECT_EQ(fs.st.PortBusy[kPortSlots], 0);
+  EXPECT_EQ(fs.st.PortBlockCount[kPortSlots], 0);
 }
 
 // Which units the command starts: those identified, wherever they sit,
@@ -343,7 +370,6 @@ class FoundUnits : public MenuFixture, public ::testing::WithParamInterface<Foun
 TEST_P(FoundUnits, AreTheOnesUpgraded) {
   PutFile();
   const FoundCase& c = GetParam();
-  fs.st.DevicesFound = static_cast<uint8_t>(c.identified.size());
   for (int slot : c.identified) fs.st.PortConnected[slot] = 1;
   for (int slot : c.busy) fs.st.PortBusy[slot] = 1;
   FirmWareGradeXClick(fs.st);
@@ -381,7 +407,6 @@ std::vector<std::string> UpgradeTranscript(const LinkTexts& texts) {
   const fsys::path dir = fsys::temp_directory_path() / ("zek_fwtexts_" + std::to_string(::getpid()));
   fsys::create_directories(dir);
   fs.st.AppDir = dir.string() + "/";
-  fs.st.DevicesFound = 2;
   fs.st.PortConnected[0] = fs.st.PortConnected[1] = 1;
   FirmWareGradeXClick(fs.st);  // no file yet
   testing::FirmwareRecipe r;

@@ -7,6 +7,7 @@
 
 #include "serial/exclusive_open.h"
 #include "tests/serial/pty_support.h"
+#include "tests/support/case_names.h"
 
 namespace zek {
 namespace {
@@ -33,7 +34,11 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"COM97", ""}, NameCase{"COM0", ""}, NameCase{"COM", ""},
                       NameCase{"COM1X", ""}, NameCase{"com1", ""}, NameCase{"", ""},
                       NameCase{"/dev/pts/3", "/dev/pts/3"}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+    [](const auto& info) {
+      const std::string device = info.param.device;
+      return ::zek::testing::CaseName(info.param.name) + "_To_" +
+             (device.empty() ? std::string("Nothing") : ::zek::testing::CaseName(device));
+    });
 
 TEST(DefaultComName, IsTheInverseOfTheNumbering) {
   const std::pair<const char*, const char*> cases[] = {

@@ -1,4 +1,5 @@
 // Bad packets from the station, and the faults a unit commits on request.
+#include "tests/support/case_names.h"
 #include "tests/unit-sim/unit_fixture.h"
 #include "tools/unit-sim/wire_bytes.h"
 
@@ -145,6 +146,17 @@ struct ParseCase {
   int unit;
 };
 
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.text; }
+
+// The kind as the simulator's option names it, the text, and whether it
+// is refused.
+std::string ParseCaseName(const ::testing::TestParamInfo<ParseCase>& info) {
+  static constexpr const char* kKinds[] = {"Fail", "BadCheck", "Silent", "Garbage", "HangUp", "Late"};
+  const ParseCase& c = info.param;
+  return std::string(kKinds[static_cast<int>(c.kind)]) + "_" + ::zek::testing::CaseName(c.text) +
+         (c.ok ? "" : "_Refused");
+}
+
 class FaultTexts : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(FaultTexts, Parse) {
@@ -179,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"3:identity=1500", FaultKind::Late, true, Step::Identity, -1, 1500, 3},
                       ParseCase{"identity", FaultKind::Late, false, Step::Any, -1, 0, -1},
                       ParseCase{"identity=60001", FaultKind::Late, false, Step::Any, -1, 0, -1}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    ParseCaseName);
 
 }  // namespace
 }  // namespace zek::sim::testing

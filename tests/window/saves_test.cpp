@@ -37,20 +37,6 @@ TEST_F(SavesTest, NothingLoadedRefusesTheMainSaveWithoutADialog) {
   EXPECT_TRUE(files.asked.empty());
 }
 
-// Without a chip there is no chip range: nothing is asked or written.
-TEST_F(SavesTest, NoChipRefusesTheMainSaveWithTheChipGuard) {
-  StartShown();
-  OpenFirst(dir.Write("a.bin", std::vector<uint8_t>(64, 0x12)));
-  boxes.shown.clear();
-  files.asked.clear();
-  files.Answer(dir.File("out.bin"));
-  form().SaveFile1->trigger();
-  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Please select the chip type!"});
-  EXPECT_EQ(boxes.shown[0].kind, "information");
-  EXPECT_TRUE(files.asked.empty());
-  EXPECT_FALSE(std::ifstream(dir.File("out.bin")).good());
-}
-
 struct NoChipSaveCase {
   const char* name;
   QAction* TProgramZEKFrm::*item;
@@ -81,6 +67,18 @@ INSTANTIATE_TEST_SUITE_P(Saves, NoChipSaveTest,
                                            NoChipSaveCase{"ReadOutEep", &TProgramZEKFrm::SaveReadOutEEP1},
                                            NoChipSaveCase{"Project", &TProgramZEKFrm::SaveasProjectFile1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The port list is no chip data: its save works before any chip is chosen.
+TEST_F(SavesTest, NoChipLeavesTheCOMInfoSaveWorking) {
+  StartShown();
+  ASSERT_EQ(st().ChipSelected, 0);
+  form().PortList().AddItem("COM3");
+  boxes.shown.clear();
+  form().SaveCOMConfigtoFile1->trigger();
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"当前的串口信息已保存！"});
+  EXPECT_EQ(TextLines(dir.File("ConfigZEK.ini")),
+            (std::vector<std::string>{"[Customers]", "Customer=AUTO", "[Connection]", "TotDev=1", "Dev1=COM3"}));
+}
 
 struct MainSaveCase {
   const char* name;
