@@ -75,6 +75,13 @@ class SavedSums : public WindowTest {
     files.Answer(path);
     button->click();
   }
+  // A good image of `size` bytes on `chip`, then a first file that cannot
+  // be read.
+  void LoadThenFail(const std::string& chip, size_t size, const std::string& unreadable) {
+    Choose(chip);
+    Load(size, 1);
+    OpenUnreadable(form().SpdBtnOpen, dir.File(unreadable));
+  }
   void OptionBytes() {
     TBS32xOptBytFrm& options = *program->Dialogs().BS32xOptBytFrm;
     dialogs.script = [&options](QDialog&) {
@@ -213,32 +220,24 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         // A first file that cannot be read leaves the erased image, shown,
         // saved and sent with its own sums, whatever image came before.
-        SumsCase{"MissingHexAfterAGoodImage",
-                 [](S& t) {
-                   t.Choose("BF7106AM28-TBBX");
-                   t.Load(0x5000, 1);
-                   t.OpenUnreadable(t.form().SpdBtnOpen, t.dir.File("missing.hex"));
-                 }},
+        SumsCase{"MissingHexAfterAGoodImage", [](S& t) { t.LoadThenFail("BF7106AM28-TBBX", 0x5000, "missing.hex"); }},
         SumsCase{"FolderNamedLikeAnSRecordFile",
                  [](S& t) {
-                   t.Choose("BF7612BM28-SJBX");
-                   t.Load(0x2000, 1);
-                   t.EditEepCell(3, 2, "5a");
                    std::filesystem::create_directory(t.dir.File("folder.s19"));
-                   t.OpenUnreadable(t.form().SpdBtnOpen, t.dir.File("folder.s19"));
+                   t.LoadThenFail("BF7612BM28-SJBX", 0x2000, "folder.s19");
                  }},
         SumsCase{"MissingHexAfterAChipChange",
                  [](S& t) {
                    t.Choose("BF7106AM28-TBBX");
-                   t.Load(0x5000, 1);
-                   t.Choose("BF7612BM28-SJBX");
-                   t.OpenUnreadable(t.form().SpdBtnOpen, t.dir.File("missing.hex"));
+                   t.LoadThenFail("BF7612BM28-SJBX", 0x5000, "missing.hex");
                  }},
-        SumsCase{"MissingBin",
+        SumsCase{"MissingBin", [](S& t) { t.LoadThenFail("BF7106AM28-TBBX", 0x5000, "missing.bin"); }},
+        SumsCase{"EepCellEditThenAMissingHex",
                  [](S& t) {
-                   t.Choose("BF7106AM28-TBBX");
-                   t.Load(0x5000, 1);
-                   t.OpenUnreadable(t.form().SpdBtnOpen, t.dir.File("missing.bin"));
+                   t.Choose("BF7612BM28-SJBX");
+                   t.Load(0x2000, 1);
+                   t.EditEepCell(3, 2, "5a");
+                   t.OpenUnreadable(t.form().SpdBtnOpen, t.dir.File("missing.hex"));
                  }},
         SumsCase{"MissingFurtherFile",
                  [](S& t) {

@@ -245,6 +245,11 @@ struct ToldCase {
   std::vector<std::string> (*texts)(const StationFolder& f);
 };
 
+// What the caller is told of a project "refused.RQT" that does not load.
+std::vector<std::string> Refused(const StationFolder& f, const std::string& reason) {
+  return {reason, "Project File of " + f.Path("refused.RQT") + " is corrupted!"};
+}
+
 class ToldOnStandardErrorTest : public ::testing::TestWithParam<ToldCase> {};
 
 TEST_P(ToldOnStandardErrorTest, IsOneLineAndTheStatusStaysTheRunsOwn) {
@@ -297,26 +302,18 @@ INSTANTIATE_TEST_SUITE_P(
                  1, [](const StationFolder&) { return std::vector<std::string>{"Invalid file name"}; }},
         ToldCase{"NotAProjectFile",
                  [](StationFolder& f) {
-                   std::ofstream(f.Path("foreign.RQT")) << "KelprbKelprbKelprb";
-                   return f.Path("foreign.RQT");
+                   std::ofstream(f.Path("refused.RQT")) << "KelprbKelprbKelprb";
+                   return f.Path("refused.RQT");
                  },
-                 1,
-                 [](const StationFolder& f) {
-                   return std::vector<std::string>{"Not Valid Kelpra Project File!",
-                                                   "Project File of " + f.Path("foreign.RQT") + " is corrupted!"};
-                 }},
+                 1, [](const StationFolder& f) { return Refused(f, "Not Valid Kelpra Project File!"); }},
         ToldCase{"CutProject",
                  [](StationFolder& f) {
                    std::vector<uint8_t> bytes = TempDir::Read(f.Project());
                    bytes.resize(9000);
-                   WriteBytes(f.Path("cut.RQT"), bytes);
-                   return f.Path("cut.RQT");
+                   WriteBytes(f.Path("refused.RQT"), bytes);
+                   return f.Path("refused.RQT");
                  },
-                 1,
-                 [](const StationFolder& f) {
-                   return std::vector<std::string>{"Project File Data Has Been Corrupted!",
-                                                   "Project File of " + f.Path("cut.RQT") + " is corrupted!"};
-                 }},
+                 1, [](const StationFolder& f) { return Refused(f, "Project File Data Has Been Corrupted!"); }},
         // The log that would hold the reason is lost as well.
         ToldCase{"UnwritableResultAndCloseLog",
                  [](StationFolder& f) {
