@@ -32,7 +32,7 @@
 #include "bench/e2e/ideal_station.h"
 #include "bench/e2e/line_relay.h"
 #include "bench/e2e/run_options.h"
-#include "tests/data/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "station/link/start_download.h"
 #include "tests/e2e/station_rig.h"
 #include "tests/support/firmware_fixture.h"
