@@ -12,8 +12,9 @@
 
 #include "station/link/packet_framing.h"
 #include "station/link/progress.h"
-#include "tests/support/reply_builder.h"
-#include "tests/support/sim_link.h"
+
+#include "reply_builder.h"
+#include "sim_link.h"
 
 namespace zek::bench {
 namespace {

@@ -32,11 +32,13 @@
 #include "bench/e2e/ideal_station.h"
 #include "bench/e2e/line_relay.h"
 #include "bench/e2e/run_options.h"
-#include "tests/data/temp_dir.h"
 #include "station/link/start_download.h"
-#include "tests/e2e/station_rig.h"
-#include "tests/support/firmware_fixture.h"
 #include "tools/demo-station/demo_project.h"
+
+#include "fake_views.h"
+#include "firmware_fixture.h"
+#include "station_rig.h"
+#include "temp_dir.h"
 
 namespace {
 

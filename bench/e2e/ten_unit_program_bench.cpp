@@ -33,7 +33,9 @@
 #include "bench/e2e/line_relay.h"
 #include "bench/e2e/run_options.h"
 #include "station/link/operation_steps.h"
-#include "tests/e2e/station_rig.h"
+
+#include "fake_views.h"
+#include "station_rig.h"
 
 namespace {
 

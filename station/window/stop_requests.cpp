@@ -11,8 +11,6 @@
 namespace zek {
 namespace {
 
-constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
-
 int g_stop_pipe = -1;
 
 void NoteStopSignal(int signo) {

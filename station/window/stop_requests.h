@@ -5,11 +5,14 @@
 
 #include <csignal>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 class QSocketNotifier;
 
 namespace zek {
+
+inline constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 // While it lives, a stop signal calls `stop` with the signal's number, on
 // this thread and from its event loop (the signal handler only writes to a
@@ -30,7 +33,7 @@ class StopSignals {
   void RestoreEarlier();
   std::function<void(int)> stop_;
   int pipe_[2] = {-1, -1};
-  struct sigaction earlier_[3] {};
+  struct sigaction earlier_[std::size(kStopSignals)] {};
   std::unique_ptr<QSocketNotifier> notifier_;
   int received_ = 0;
 };

@@ -11,7 +11,7 @@
 #include "station/data/errors.h"
 #include "station/data/file_overlap.h"
 #include "station/data/raw_file.h"
-#include "tests/data/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/case_names.h"
 
 namespace zek::testing {

@@ -6,7 +6,8 @@
 #include <fstream>
 
 #include "station/data/errors.h"
-#include "tests/data/temp_dir.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/text_lines.h"
 #include "tests/support/fake_views.h"
 
 namespace zek {

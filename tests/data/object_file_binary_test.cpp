@@ -6,7 +6,7 @@
 #include <numeric>
 
 #include "station/data/errors.h"
-#include "tests/data/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/fake_views.h"
 
 namespace zek {

@@ -6,7 +6,7 @@
 #include "station/data/object_file_records.h"
 #include "tests/data/image_fixture.h"
 #include "tests/data/record_text.h"
-#include "tests/data/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace zek {
 namespace {

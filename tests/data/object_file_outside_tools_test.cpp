@@ -11,7 +11,7 @@
 #include "station/data/object_file_hex.h"
 #include "station/data/object_file_s19.h"
 #include "tests/data/image_fixture.h"
-#include "tests/data/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace zek {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "station/data/project_file.h"
 #include "tests/data/project_bytes.h"
-#include "tests/data/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/fake_views.h"
 
 namespace zek::testing {

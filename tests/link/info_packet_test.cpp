@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "station/data/errors.h"
-#include "tests/data/temp_dir.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/text_lines.h"
 #include "tests/support/fake_views.h"
 #include "tests/support/case_names.h"
 

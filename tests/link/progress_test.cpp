@@ -7,7 +7,8 @@
 
 #include "station/data/errors.h"
 #include "station/link/hex_dump.h"
-#include "tests/data/temp_dir.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/text_lines.h"
 #include "tests/support/fake_views.h"
 
 namespace zek {

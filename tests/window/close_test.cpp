@@ -15,6 +15,7 @@
 #include "tests/serial/pty_support.h"
 #include "tests/window/window_fixture.h"
 #include "tests/support/case_names.h"
+#include "tests/support/text_lines.h"
 
 namespace zek::testing {
 namespace {

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "tests/data/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace zek::testing {
 namespace {

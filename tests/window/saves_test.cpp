@@ -9,6 +9,7 @@
 
 #include "station/data/format.h"
 #include "tests/window/image_fixture.h"
+#include "tests/support/text_lines.h"
 
 namespace zek::testing {
 namespace {
@@ -16,13 +17,6 @@ namespace {
 using SavesTest = ImageTest;
 
 constexpr char kSaveFilter[] = "All Binary Files(*.BIN)|*.BIN|All Text Files(*.TXT)|*.TXT";
-
-std::vector<std::string> TextLines(const std::string& path) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 std::string DumpLine(std::span<const uint8_t> image, uint32_t row) {
   std::string line = Format("0x%0.6x:", {row * 16});
@@ -76,7 +70,7 @@ TEST_F(SavesTest, NoChipLeavesTheCOMInfoSaveWorking) {
   boxes.shown.clear();
   form().SaveCOMConfigtoFile1->trigger();
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{"当前的串口信息已保存！"});
-  EXPECT_EQ(TextLines(dir.File("ConfigZEK.ini")),
+  EXPECT_EQ(ReadLines(dir.File("ConfigZEK.ini")),
             (std::vector<std::string>{"[Customers]", "Customer=AUTO", "[Connection]", "TotDev=1", "Dev1=COM3"}));
 }
 
@@ -120,7 +114,7 @@ TEST_P(MainSaveTest, OtherFilterWritesATextDumpOfSixteenBytesALine) {
   const std::string path = dir.File("main.txt");
   files.Answer(path, 2);
   (form().*GetParam().item)->trigger();
-  const std::vector<std::string> lines = TextLines(path);
+  const std::vector<std::string> lines = ReadLines(path);
   ASSERT_EQ(lines.size(), 4096u);
   for (uint32_t row : {0u, 1u, 2047u, 4095u}) EXPECT_EQ(lines[row], DumpLine(Image(), row));
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{Format(GetParam().message, {path})});

@@ -11,6 +11,7 @@
 #include "serial/comm_component.h"
 #include "tests/serial/pty_support.h"
 #include "tests/support/reply_builder.h"
+#include "tests/support/text_lines.h"
 #include "tests/window/station_units_fixture.h"
 #include "tools/demo-station/demo_project.h"
 

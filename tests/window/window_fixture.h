@@ -15,7 +15,7 @@
 
 #include "station/window/program.h"
 #include "station/window/window_services.h"
-#include "tests/data/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/fake_views.h"
 
 namespace zek::testing {

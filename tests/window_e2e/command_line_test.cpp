@@ -9,6 +9,7 @@
 
 #include "station/window/program.h"
 #include "tests/support/fake_views.h"
+#include "tests/support/text_lines.h"
 #include "tests/window/window_events.h"
 #include "tests/window_e2e/station_run.h"
 #include "tools/demo-station/demo_project.h"
@@ -18,12 +19,6 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-
-int LinesEndingWith(const std::vector<std::string>& lines, const std::string& end) {
-  return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
-    return l.size() >= end.size() && l.compare(l.size() - end.size(), end.size(), end) == 0;
-  }));
-}
 
 // Which units hold the demo image, once stopped: as their download, or
 // (`what` "chip") in the chip their stand-alone run programmed from it.

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 
+#include "tests/support/text_lines.h"
 #include "tests/window_e2e/station_run.h"
 
 namespace zek::testing {
@@ -25,8 +25,7 @@ EditionRun RunEdition(const std::string& program) {
   StationFolder f(10, {}, program);
   const std::optional<int> status = f.Run({f.Project(), "OFF"}, 60s);
   EXPECT_EQ(status, std::optional<int>(0)) << program;
-  std::ifstream in(f.Path("ResDW.Txt"));
-  for (std::string line; std::getline(in, line);) run.result.push_back(line);
+  run.result = ReadLines(f.Path("ResDW.Txt"));
   run.log = f.NewestLog().value_or(std::vector<std::string>{});
   EXPECT_EQ(f.Units().Stop(), 0);
   for (int unit = 1; unit <= 10; ++unit) run.received[unit] = TempDir::Read(f.DumpDir() + "/COM" + std::to_string(unit) + ".received");

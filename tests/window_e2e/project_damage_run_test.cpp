@@ -12,6 +12,7 @@
 #include <set>
 
 #include "tests/support/firmware_fixture.h"
+#include "tests/support/text_lines.h"
 #include "tests/window_e2e/station_run.h"
 #include "station/data/chip_memory_map.h"
 #include "station/data/programmer_models.h"
@@ -96,13 +97,8 @@ void ExpectRefusedAndNothingSent(StationFolder& f, const std::string& path) {
   EXPECT_FALSE(fs::exists(f.Path("ResDW.Txt")));
   const auto log = f.NewestLog();
   ASSERT_TRUE(log.has_value()) << "no system-named log file";
-  const auto ends_with = [&](const std::string& end) {
-    return std::any_of(log->begin(), log->end(), [&](const std::string& l) {
-      return l.size() >= end.size() && l.compare(l.size() - end.size(), end.size(), end) == 0;
-    });
-  };
-  EXPECT_TRUE(ends_with(" Project File Data Has Been Corrupted!"));
-  EXPECT_TRUE(ends_with(" Project File of " + path + " is corrupted!"));
+  EXPECT_TRUE(HasLineEndingWith(*log, " Project File Data Has Been Corrupted!"));
+  EXPECT_TRUE(HasLineEndingWith(*log, " Project File of " + path + " is corrupted!"));
 
   ASSERT_EQ(f.Units().Stop(), 0);
   for (int unit = 1; unit <= 2; ++unit) {

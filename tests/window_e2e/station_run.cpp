@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "tests/support/firmware_fixture.h"
+#include "tests/support/text_lines.h"
 #include "tools/demo-station/demo_project.h"
 
 namespace zek::testing {
@@ -55,10 +56,7 @@ std::optional<std::vector<std::string>> StationFolder::NewestLog() const {
     if (name.rfind("ZEK_", 0) == 0 && name > fs::path(newest).filename().string()) newest = entry.path().string();
   }
   if (newest.empty()) return std::nullopt;
-  std::ifstream in(newest);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
+  return ReadLines(newest);
 }
 
 std::optional<int> StationFolder::Run(const std::vector<std::string>& arguments, std::chrono::milliseconds limit) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/data/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tests/e2e/station_rig.h"
 
 class QProcess;

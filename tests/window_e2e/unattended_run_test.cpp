@@ -18,6 +18,7 @@
 #include <fstream>
 
 #include "tests/support/firmware_fixture.h"
+#include "tests/support/text_lines.h"
 #include "tests/window_e2e/station_run.h"
 #include "tools/demo-station/demo_project.h"
 
@@ -29,12 +30,6 @@ namespace fs = std::filesystem;
 
 constexpr char kResult[] = "Download Success\n";
 constexpr char kCloseLine[] = "> Current Programmer Setup as below:";
-
-bool HasLineEndingWith(const std::vector<std::string>& lines, const std::string& end) {
-  return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
-    return l.size() >= end.size() && l.compare(l.size() - end.size(), end.size(), end) == 0;
-  });
-}
 
 std::string ResultOf(const StationFolder& f) {
   const std::vector<uint8_t> bytes = TempDir::Read(f.Path("ResDW.Txt"));
@@ -262,14 +257,9 @@ TEST_P(ToldOnStandardErrorTest, IsOneLineAndTheStatusStaysTheRunsOwn) {
   const std::optional<int> status = f.Run(launch, 60s);
   ASSERT_TRUE(status.has_value()) << "the station did not exit";
   EXPECT_EQ(*status, c.status);
-  std::ifstream in(told);
-  std::vector<std::string> lines;
-  std::string all;
-  for (std::string line; std::getline(in, line);) {
-    lines.push_back(line);
-    all += line + "\n";
-  }
-  for (const std::string& text : c.texts(f)) EXPECT_EQ(std::count(lines.begin(), lines.end(), text), 1) << text << "\n" << all;
+  const std::vector<std::string> lines = ReadLines(told);
+  for (const std::string& text : c.texts(f))
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), text), 1) << text << "\n" << ::testing::PrintToString(lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
