@@ -61,7 +61,7 @@ bool HeaderMatchesConfigImage(const ProjectHeaderCopies& h, std::span<const uint
                        Get32(set + set_at::kInfoStartAddress) == h.info_start;
   const bool names = NamesAgree(h.chip_name, area.subspan(at::kChipName, at::kChipNameWidth)) &&
                      NamesAgree(h.object_file_name, area.subspan(at::kObjectFileName, at::kObjectFileNameWidth));
-  // OptionBuffer's first bytes stand in the checked part and again in the option image.
+  // OptionBuffer's first bytes stand under the check words and again in the option image.
   const auto options = area.subspan(at::kOptions, at::kOptionCopySize);
   return numbers && names && std::equal(options.begin(), options.end(), area.begin() + at::kOptionCopy);
 }

@@ -670,7 +670,7 @@ TEST(TestsOwnCheckWords, GiveTheAnswersWorkedByHand) {
 
 // One byte set before each pair of check words: the check over the bytes
 // before it, the sum over those and the check.
-TEST(TestsOwnCheckWords, SealEachPartWhereTheImageKeepsIt) {
+TEST(TestsOwnCheckWords, SealWhereTheImageKeepsThem) {
   struct Case {
     size_t one_at;
     std::vector<uint8_t> first, second;  // the image's bytes at both pairs
@@ -691,7 +691,7 @@ TEST(TestsOwnCheckWords, SealEachPartWhereTheImageKeepsIt) {
 
 // --- Chips whose files differ, put together without the station's code -----
 
-// OptionBuffer[488 .. 511] of a fresh BS32 part: six words whose last two
+// OptionBuffer[488 .. 511] of a fresh BS32 chip: six words whose last two
 // bytes complement the first two; the fifth is the read protection.
 ProjectBytes Bs32OptionImage() {
   ProjectBytes options(layout::kOptionsSize, 0xFF);
@@ -753,7 +753,7 @@ INSTANTIATE_TEST_SUITE_P(
         // class 0x90
         ChipKindCase{"NoEepInfoRightAfterTheFlash", 0x90, 0xFFFFFFFF, 0, 0xFFFFFFFF, 2048, ProjectBytes(1024, 0xFF)},
         // BS32, classes 0x10 and 0x12: the block lies in the option image alone,
-        // past the part the check words cover.
+        // past the bytes the check words cover.
         ChipKindCase{"NoEepAndAnOptionBlock", 0x10, 0xFFFFFFFF, 0, 0xFFFFFFFF, 0x20200, Bs32OptionImage()}),
     [](const auto& info) { return std::string(info.param.name); });
 
