@@ -15,6 +15,7 @@
 
 #include "station/data/image_sums.h"
 #include "station/data/project_file.h"
+#include "tests/support/config_image_layout.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ std::vector<uint8_t> FromRecipe(Input in, const MemoryFile& file) {
   writer.MainCrc16 = main.Crc16;
   writer.MainAcc16 = main.Acc16;
   zek::RefreshEepSums(writer);
-  uint8_t* sums = writer.PortPacketBuf[0].data() + 8 + 36;
+  uint8_t* sums = writer.PortPacketBuf[0].data() + zek::kProjectConfigOffset + zek::testing::layout::kMainCrc16;
   for (uint16_t v : {writer.MainCrc16, writer.MainAcc16, writer.EepCrc16, writer.EepAcc16}) {
     *sums++ = static_cast<uint8_t>(v);
     *sums++ = static_cast<uint8_t>(v >> 8);

@@ -5,24 +5,18 @@
 
 #include "station/data/byte_order.h"
 #include "station/data/byte_sums.h"
+#include "station/data/config_image_layout.h"
 
 namespace zek {
 namespace {
 
-constexpr size_t kFirstSealEnd = 255;
-constexpr size_t kSecondSealEnd = 511;
-constexpr size_t kChipNameAt = 256, kChipNameWidth = 16;
-constexpr size_t kObjectNameAt = 272, kObjectNameWidth = 48;
-// OptionBuffer[0 .. 187] stands at 320 and again at 512.
-constexpr size_t kOptionCopyAt = 320, kOptionAt = 512, kOptionCopySize = 188;
 constexpr char kNameKey = 0x3D;
 
-// Check16 of [0 .. end - 4] at end - 3, the 16-bit byte sum of
-// [0 .. end - 2] at end - 1.
-bool Sealed(std::span<const uint8_t> b, size_t end) {
-  const auto last = static_cast<uint32_t>(end);
-  return Get16(&b[end - 3]) == Check16(b, 0, last - 4) &&
-         Get16(&b[end - 1]) == static_cast<uint16_t>(SumBytes(b, 0, last - 2));
+// Check16 of every byte before check_at there, the 16-bit byte sum of
+// every byte before sum_at there.
+bool Sealed(std::span<const uint8_t> b, size_t check_at, size_t sum_at) {
+  return Get16(&b[check_at]) == Check16(b, 0, static_cast<uint32_t>(check_at - 1)) &&
+         Get16(&b[sum_at]) == static_cast<uint16_t>(SumBytes(b, 0, static_cast<uint32_t>(sum_at - 1)));
 }
 
 bool IsGbkLeadByte(char c) {
@@ -50,19 +44,26 @@ bool NamesAgree(std::string_view header, std::span<const uint8_t> field) {
 }  // namespace
 
 bool ConfigImageSealed(std::span<const uint8_t> area) {
-  return area.size() > kSecondSealEnd && Sealed(area, kFirstSealEnd) && Sealed(area, kSecondSealEnd);
+  namespace at = image_field;
+  return area.size() >= at::kSecondSum + sizeof(uint16_t) && Sealed(area, at::kFirstCheck, at::kFirstSum) &&
+         Sealed(area, at::kSecondCheck, at::kSecondSum);
 }
 
 bool HeaderMatchesConfigImage(const ProjectHeaderCopies& h, std::span<const uint8_t> area) {
-  if (area.size() < kOptionAt + kOptionCopySize) return false;
+  namespace at = image_field;
+  namespace set_at = settings_field;
+  if (area.size() < at::kOptions + at::kOptionCopySize) return false;
   const uint8_t* b = area.data();
-  const bool numbers = Get16(b + 72) == h.sn_gain && Get16(b + 18) == h.info_size && Get32(b + 28) == h.chip_start &&
-                       h.main_section_start == h.chip_start && Get32(b + 60) == h.eep_start &&
-                       Get32(b + 64) == h.info_start;
-  const bool names = NamesAgree(h.chip_name, area.subspan(kChipNameAt, kChipNameWidth)) &&
-                     NamesAgree(h.object_file_name, area.subspan(kObjectNameAt, kObjectNameWidth));
-  const auto options = area.subspan(kOptionAt, kOptionCopySize);
-  return numbers && names && std::equal(options.begin(), options.end(), area.begin() + kOptionCopyAt);
+  const uint8_t* set = b + at::kSettings;
+  const bool numbers = Get16(b + at::kSnGain) == h.sn_gain && Get16(set + set_at::kInfoSize) == h.info_size &&
+                       Get32(set + set_at::kChipStartAddress) == h.chip_start &&
+                       h.main_section_start == h.chip_start && Get32(set + set_at::kEepStartAddress) == h.eep_start &&
+                       Get32(set + set_at::kInfoStartAddress) == h.info_start;
+  const bool names = NamesAgree(h.chip_name, area.subspan(at::kChipName, at::kChipNameWidth)) &&
+                     NamesAgree(h.object_file_name, area.subspan(at::kObjectFileName, at::kObjectFileNameWidth));
+  // OptionBuffer's first bytes stand under the check words and again in the option image.
+  const auto options = area.subspan(at::kOptions, at::kOptionCopySize);
+  return numbers && names && std::equal(options.begin(), options.end(), area.begin() + at::kOptionCopy);
 }
 
 }  // namespace zek

@@ -16,8 +16,8 @@ struct ProjectHeaderCopies {
   uint32_t chip_start = 0, main_section_start = 0, eep_start = 0, info_start = 0;
 };
 
-// Whether both check/sum pairs of the image (bytes 252-255 and 508-511)
-// are those the image builder writes over the bytes before them.
+// Whether both check/sum pairs of the image are those the image builder
+// writes over the bytes before them.
 bool ConfigImageSealed(std::span<const uint8_t> area);
 
 // Whether the header agrees with the image: the numbers, the two names as

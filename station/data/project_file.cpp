@@ -5,6 +5,7 @@
 
 #include "station/data/byte_order.h"
 #include "station/data/chip_memory_map.h"
+#include "station/data/config_image_layout.h"
 #include "station/data/gbk_text.h"
 #include "station/data/image_sums.h"
 #include "station/data/info_lines.h"
@@ -27,9 +28,8 @@ constexpr size_t kObjectNameWidth = 48;
 constexpr size_t kTableDraws = kProjectTableSize + 1;  // one more drawn than stored
 constexpr size_t kTrailerSize = 256;
 constexpr uint32_t kMaxFlashKB = kMainBufferSize / 1024;
-// Where the configuration area keeps MainCrc16, MainAcc16, EepCrc16 and
-// EepAcc16, 16 bits each.
-constexpr size_t kConfigSumsAt = 36;
+// A load takes the first half of the option image.
+constexpr size_t kOptionBytesTaken = 512;
 
 // The header as read; it reaches the state only when the whole file is good.
 struct ProjectHeader {
@@ -220,20 +220,23 @@ uint8_t ReadBody(ProjectFileReader& in, ProjectContent& p) {
 // edit, or an image loaded while the EEP tab is hidden, leaves them as they
 // were, and a station saves them so. Only their two copies must agree.
 bool ImagesMatchTheirSums(const ProjectContent& p) {
+  namespace at = settings_field;
   const ImageSums main = SumsOfFirst(p.main, p.main.size());
   const ProjectHeader& h = p.header;
-  const uint8_t* cfg = p.config.data() + kConfigSumsAt;
-  return main == ImageSums{h.main_crc16, h.main_acc16} && main == ImageSums{Get16(cfg), Get16(cfg + 2)} &&
-         ImageSums{h.eep_crc16, h.eep_acc16} == ImageSums{Get16(cfg + 4), Get16(cfg + 6)};
+  const uint8_t* set = p.config.data() + image_field::kSettings;
+  return main == ImageSums{h.main_crc16, h.main_acc16} &&
+         main == ImageSums{Get16(set + at::kMainCrc16), Get16(set + at::kMainAcc16)} &&
+         ImageSums{h.eep_crc16, h.eep_acc16} == ImageSums{Get16(set + at::kEepCrc16), Get16(set + at::kEepAcc16)};
 }
 
 // The chip's flash and EEPROM sizes decide how many blocks a unit is sent:
 // sizes other than the sections' would send bytes the file does not hold.
 bool SizesMatchTheSections(const ProjectContent& p) {
   const ProjectHeader& h = p.header;
-  const uint8_t* cfg = p.config.data();
-  return uint32_t{h.chip_flash_kb} * 1024 == h.flash_bytes && uint32_t{Get16(cfg + 12)} * 1024 == h.flash_bytes &&
-         Get16(cfg + 14) == h.eep_size;
+  const uint8_t* set = p.config.data() + image_field::kSettings;
+  return uint32_t{h.chip_flash_kb} * 1024 == h.flash_bytes &&
+         uint32_t{Get16(set + settings_field::kFlashSizeKB)} * 1024 == h.flash_bytes &&
+         Get16(set + settings_field::kEepSize) == h.eep_size;
 }
 
 // The configuration area's own checks, and the header's agreement with
@@ -321,32 +324,40 @@ uint8_t ReadProjectFile(StationState& st, const std::string& path) {
 }
 
 void UnpackChipConfig(StationState& st) {
+  namespace at = settings_field;
   const uint8_t* b = st.ChipConfigBlock.data();
+  const uint8_t* set = b + image_field::kSettings;
   ProgrammerSettings& s = st.Settings;
-  st.FamilyCode = b[5];
-  st.ChipClassCode = b[6];
-  st.ChipIndex = b[7];
-  s.AutoDetectFlags = b[9];
-  if (Get16(b + 12) <= kMaxFlashKB) st.FlashSizeKB = Get16(b + 12);
-  if (Get16(b + 14) <= kEepBufferSize) st.EepSize = Get16(b + 14);
-  st.PageSize = Get16(b + 16);
-  st.InfoSize = Get16(b + 18);
+  st.FamilyCode = set[at::kFamilyCode];
+  st.ChipClassCode = set[at::kChipClassCode];
+  st.ChipIndex = set[at::kChipIndex];
+  s.AutoDetectFlags = set[at::kAutoDetectFlags];
+  if (Get16(set + at::kFlashSizeKB) <= kMaxFlashKB) st.FlashSizeKB = Get16(set + at::kFlashSizeKB);
+  if (Get16(set + at::kEepSize) <= kEepBufferSize) st.EepSize = Get16(set + at::kEepSize);
+  st.PageSize = Get16(set + at::kPageSize);
+  st.InfoSize = Get16(set + at::kInfoSize);
   uint8_t* flags[] = {&s.CtrlFlags,  &s.CtrlFlags2, &s.CtrlFlags3, &s.CtrlFlags4,
                       &s.CtrlFlags5, &s.CtrlFlags6, &s.CtrlFlags7, &s.CtrlFlags8};
-  for (size_t i = 0; i < std::size(flags); ++i) *flags[i] = b[20 + i];
-  st.MainCrc16 = Get16(b + kConfigSumsAt);
-  st.MainAcc16 = Get16(b + kConfigSumsAt + 2);
-  st.EepCrc16 = Get16(b + kConfigSumsAt + 4);
-  st.EepAcc16 = Get16(b + kConfigSumsAt + 6);
-  uint8_t* times[] = {&s.ChipInTime, &s.ChipOutTime, &s.PowerOnTime, &s.SettingByte51,
-                      &s.SclkSetting, &s.OkNgDelay, &s.SNFlags, &s.SNLength};
-  for (size_t i = 0; i < std::size(times); ++i) *times[i] = b[52 + i];
-  s.NumberLimit = static_cast<int32_t>(Get32(b + 68));
-  s.SNGain = Get16(b + 72);
-  s.SNAddress = static_cast<int32_t>(Get32(b + 74));
-  s.SNValue = static_cast<int32_t>(Get32(b + 78));
+  for (size_t i = 0; i < std::size(flags); ++i) *flags[i] = set[at::kCtrlFlags + i];
+  st.MainCrc16 = Get16(set + at::kMainCrc16);
+  st.MainAcc16 = Get16(set + at::kMainAcc16);
+  st.EepCrc16 = Get16(set + at::kEepCrc16);
+  st.EepAcc16 = Get16(set + at::kEepAcc16);
+  s.ChipInTime = set[at::kChipInTime];
+  s.ChipOutTime = set[at::kChipOutTime];
+  s.PowerOnTime = set[at::kPowerOnTime];
+  s.SettingByte51 = set[at::kSettingByte51];
+  s.SclkSetting = set[at::kSclkSetting];
+  s.OkNgDelay = set[at::kOkNgDelay];
+  s.SNFlags = set[at::kSnFlags];
+  s.SNLength = set[at::kSnLength];
+  s.NumberLimit = static_cast<int32_t>(Get32(b + image_field::kNumberLimit));
+  s.SNGain = Get16(b + image_field::kSnGain);
+  s.SNAddress = static_cast<int32_t>(Get32(b + image_field::kSnAddress));
+  s.SNValue = static_cast<int32_t>(Get32(b + image_field::kSnValue));
   // The second half is not taken: erased, so it holds no earlier chip's bytes.
-  std::fill(std::copy_n(b + 512, 512, st.OptionBuffer.begin()), st.OptionBuffer.end(), 0xFF);
+  std::fill(std::copy_n(b + image_field::kOptions, kOptionBytesTaken, st.OptionBuffer.begin()),
+            st.OptionBuffer.end(), 0xFF);
 }
 
 uint16_t GetEEPSize(const StationState& st) { return st.EepSize; }

@@ -13,34 +13,35 @@
 namespace zek {
 namespace {
 
-// Check16 of image[0 .. end - 4] at end - 3, then the 16-bit byte sum of
-// image[0 .. end - 2] (the check included) at end - 1.
-void SealPart(std::span<uint8_t, kConfigImageSize> image, uint32_t end) {
-  Put16(image.data() + end - 3, Check16Packet(image, 0, end - 4));
+// Check16 of every byte before check_at there, then the 16-bit byte sum of
+// every byte before sum_at (the check included) there.
+void Seal(std::span<uint8_t, kConfigImageSize> image, size_t check_at, size_t sum_at) {
+  Put16(image.data() + check_at, Check16Packet(image, 0, static_cast<uint32_t>(check_at - 1)));
   // The two's complement of the negated sum is the plain 16-bit sum.
-  Put16(image.data() + end - 1, 0x10000u - NegSum16(image, 0, end - 2));
+  Put16(image.data() + sum_at, 0x10000u - NegSum16(image, 0, static_cast<uint32_t>(sum_at - 1)));
 }
 
 }  // namespace
 
 void WriteConfigImage(StationState& st, std::span<uint8_t, kConfigImageSize> image) {
+  namespace at = image_field;
   uint8_t* b = image.data();
   const ProgrammerSettings& s = st.Settings;
   std::fill(image.begin(), image.end(), 0);
-  const uint8_t magic[4] = {'P', 'X', 'Z', 'W'};
-  std::copy(std::begin(magic), std::end(magic), b);
-  WriteSettingsBlock(st, image.subspan<4, 64>());
-  Put32(b + 68, static_cast<uint32_t>(s.NumberLimit));
-  Put16(b + 72, s.SNGain);
-  Put32(b + 74, static_cast<uint32_t>(s.SNAddress));
-  Put32(b + 78, static_cast<uint32_t>(s.SNValue));
-  for (int i = 84; i <= 251; ++i) b[i] = static_cast<uint8_t>(st.Random.Below(255));
-  SealPart(image, 255);
-  PutFixedText(image.subspan(256, 16), st.ChipName);
-  PutFixedText(image.subspan(272, 48), st.ObjectFileName);
-  std::copy_n(st.OptionBuffer.begin(), 192, b + 320);
-  SealPart(image, 511);  // over option bytes 188-191
-  std::copy_n(st.OptionBuffer.begin(), 1024, b + 512);
+  std::copy(at::kMagicBytes.begin(), at::kMagicBytes.end(), b + at::kMagic);
+  WriteSettingsBlock(st, image.subspan<at::kSettings, kSettingsBlockSize>());
+  Put32(b + at::kNumberLimit, static_cast<uint32_t>(s.NumberLimit));
+  Put16(b + at::kSnGain, s.SNGain);
+  Put32(b + at::kSnAddress, static_cast<uint32_t>(s.SNAddress));
+  Put32(b + at::kSnValue, static_cast<uint32_t>(s.SNValue));
+  for (size_t i = at::kFill; i < at::kFirstCheck; ++i) b[i] = static_cast<uint8_t>(st.Random.Below(255));
+  Seal(image, at::kFirstCheck, at::kFirstSum);
+  PutFixedText(image.subspan(at::kChipName, at::kChipNameWidth), st.ChipName);
+  PutFixedText(image.subspan(at::kObjectFileName, at::kObjectFileNameWidth), st.ObjectFileName);
+  // Up to the option image: the seal then takes the copy's last four bytes.
+  std::copy_n(st.OptionBuffer.begin(), at::kOptions - at::kOptionCopy, b + at::kOptionCopy);
+  Seal(image, at::kSecondCheck, at::kSecondSum);
+  std::copy_n(st.OptionBuffer.begin(), at::kOptionsSize, b + at::kOptions);
 }
 
 void BuildConfigImage(StationState& st, size_t offset, int port) {

@@ -8,11 +8,10 @@
 #include <cstdint>
 #include <span>
 
+#include "station/data/config_image_layout.h"
 #include "station/data/station_state.h"
 
 namespace zek {
-
-inline constexpr size_t kConfigImageSize = 1536;
 
 // Fills image from the station's state. Draws from the station's
 // generator: the settings block's two values, then 168 fill bytes.

@@ -7,11 +7,10 @@
 #include <cstdint>
 #include <span>
 
+#include "station/data/config_image_layout.h"
 #include "station/data/station_state.h"
 
 namespace zek {
-
-inline constexpr size_t kSettingsBlockSize = 64;
 
 // Fills block from the station's state. Draws two values from the
 // station's generator, in this order: the byte at 4 (below 255), then the

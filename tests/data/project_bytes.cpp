@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
-#include "station/data/byte_sums.h"
+#include "tests/support/config_image_layout.h"
 
 namespace zek::testing {
 namespace {
 
 constexpr size_t kTableAt = 354;
 constexpr size_t kTableSize = 2049;
+constexpr size_t kConfigAreaSize = 2048;  // the image, then bytes without meaning
 
 class Out {
  public:
@@ -44,11 +45,9 @@ struct AccCrc {
 };
 
 AccCrc SumsOf(uint8_t seed, size_t size) {
-  if (size == 0) return {};
   ProjectBytes data(size);
   for (size_t i = 0; i < size; ++i) data[i] = Pattern(seed, i);
-  const auto last = static_cast<uint32_t>(size - 1);
-  return {static_cast<uint16_t>(SumBytes(data, 0, last)), Check16(data, 0, last)};
+  return {ByteSum16(data), ShiftXorCheck16(data)};
 }
 
 void Put16(ProjectBytes& area, size_t at, uint16_t v) {
@@ -67,24 +66,36 @@ void PutName(ProjectBytes& area, size_t at, size_t width, const std::string& tex
   for (size_t i = 0; i < width; ++i) area[at + i] = i < shown.size() ? static_cast<uint8_t>(shown[i]) : 0;
 }
 
-// What the image builder puts in the area beside the descriptor.
-void BuildImageFields(ProjectBytes& area, const ProjectFields& s) {
-  area[6] = s.chip_class;
-  Put16(area, 18, s.info_size);
-  Put32(area, 28, s.chip_start);
-  Put32(area, 60, s.eep_start);
-  Put32(area, 64, s.info_start);
-  Put32(area, 68, s.number_limit);
-  Put16(area, 72, s.sn_gain);
-  PutName(area, 256, 16, s.image_chip_name.value_or(s.chip_name));
-  PutName(area, 272, 48, s.image_object_name.value_or(s.object_name));
-  std::copy_n(area.begin() + 512, 188, area.begin() + 320);
-}
-
-// Check16 of area[0 .. end - 4], then the 16-bit sum of area[0 .. end - 2].
-void Seal(ProjectBytes& area, uint32_t end) {
-  Put16(area, end - 3, Check16(area, 0, end - 4));
-  Put16(area, end - 1, static_cast<uint16_t>(SumBytes(area, 0, end - 2)));
+// The configuration area: the pattern where the fields do not matter to
+// a read; the sizes and sums, and as an image builder writes them the
+// fields a read checks or that tell chips apart, at their offsets.
+ProjectBytes ConfigArea(const ProjectFields& s) {
+  namespace at = layout;
+  ProjectBytes area(kConfigAreaSize);
+  for (size_t i = 0; i < area.size(); ++i) area[i] = Pattern(s.config_seed, i);
+  if (s.option_image) std::copy(s.option_image->begin(), s.option_image->end(), area.begin() + at::kOptions);
+  Put16(area, at::kFlashSizeKB, s.config_flash_kb.value_or(static_cast<uint16_t>(s.flash_bytes / 1024)));
+  Put16(area, at::kEepSize, s.config_eep_size.value_or(s.eep_size));
+  const CarriedSums sums = s.config_sums.value_or(SectionSums(s));
+  Put16(area, at::kMainCrc16, sums.main_crc16);
+  Put16(area, at::kMainAcc16, sums.main_acc16);
+  Put16(area, at::kEepCrc16, sums.eep_crc16);
+  Put16(area, at::kEepAcc16, sums.eep_acc16);
+  if (!s.config_as_built) return area;
+  const std::string magic = "PXZW";
+  std::copy(magic.begin(), magic.end(), area.begin() + at::kMagic);
+  area[at::kChipClassCode] = s.chip_class;
+  Put16(area, at::kInfoSize, s.info_size);
+  Put32(area, at::kChipStartAddress, s.chip_start);
+  Put32(area, at::kEepStartAddress, s.eep_start);
+  Put32(area, at::kInfoStartAddress, s.info_start);
+  Put32(area, at::kNumberLimit, s.number_limit);
+  Put16(area, at::kSnGain, s.sn_gain);
+  PutName(area, at::kChipName, at::kChipNameWidth, s.image_chip_name.value_or(s.chip_name));
+  PutName(area, at::kObjectFileName, at::kObjectFileNameWidth, s.image_object_name.value_or(s.object_name));
+  std::copy_n(area.begin() + at::kOptions, at::kOptionCopySize, area.begin() + at::kOptionCopy);
+  SealImage(area);
+  return area;
 }
 
 }  // namespace
@@ -135,26 +146,13 @@ BuiltProject BuildProject(const ProjectFields& s) {
   o.Zeros(32);
   for (size_t i = 0; i < kTableSize; ++i) o.Byte(TableByte(i));
   BuiltProject built;
-  built.config_area.resize(2048);
-  for (size_t i = 0; i < 2048; ++i) built.config_area[i] = Pattern(s.config_seed, i);
-  Put16(built.config_area, 12, s.config_flash_kb.value_or(static_cast<uint16_t>(s.flash_bytes / 1024)));
-  Put16(built.config_area, 14, s.config_eep_size.value_or(s.eep_size));
-  const CarriedSums config = s.config_sums.value_or(SectionSums(s));
-  Put16(built.config_area, 36, config.main_crc16);
-  Put16(built.config_area, 38, config.main_acc16);
-  Put16(built.config_area, 40, config.eep_crc16);
-  Put16(built.config_area, 42, config.eep_acc16);
-  if (s.config_as_built) {
-    BuildImageFields(built.config_area, s);
-    Seal(built.config_area, 255);
-    Seal(built.config_area, 511);
-  }
+  built.config_area = ConfigArea(s);
   o.Text(s.cfg_tag, 3, 0x52);
   if (s.with_config_area) {
     const uint8_t c = 0x3A;
     o.Byte(c);
     built.config_at = o.bytes.size();
-    for (size_t i = 0; i < 2048; ++i) o.Byte(built.config_area[i] ^ TableByte(i) ^ c);
+    for (size_t i = 0; i < kConfigAreaSize; ++i) o.Byte(built.config_area[i] ^ TableByte(i) ^ c);
   }
   o.Text(s.mfm_tag, 3, 0x6E);
   o.U32(s.chip_start);

@@ -1,7 +1,9 @@
 #pragma once
 // Project files put together byte by byte in the tests, field by field at
-// their offsets, independently of the station's writer; and the decoding of
-// a file's scrambled parts, to check what the writer made.
+// their offsets (the configuration image's from tests/support), with sums
+// and check words of the tests' own making, independently of the station's
+// writer and checks; and the decoding of a file's scrambled parts, to check
+// what the writer made.
 
 #include <cstddef>
 #include <cstdint>
@@ -40,18 +42,21 @@ struct ProjectFields {
   uint16_t info_size = 256;
   uint32_t chip_start = 0, eep_start = 0x40000000, info_start = 0x40000800;
   uint8_t spare = 0x5C;
-  // In the header and at bytes 36-43 of the configuration area; unset,
-  // the sums of the sections the file holds.
+  // In the header and in the configuration area's settings; unset, the
+  // sums of the sections the file holds.
   std::optional<CarriedSums> header_sums, config_sums;
-  // FlashSizeKB and EepSize at bytes 12-15 of the configuration area; unset,
+  // FlashSizeKB and EepSize in the configuration area's settings; unset,
   // those of the sections, as the station writes them.
   std::optional<uint16_t> config_flash_kb, config_eep_size;
-  // The chip class at byte 6 of the configuration area.
+  // The chip class in the configuration area's settings.
   uint8_t chip_class = 0x00;
-  // The configuration area repeats header fields (the names, SNGain,
-  // InfoSize, the three start addresses) and OptionBuffer[0 .. 187], and
-  // carries Check16 and the 16-bit sum at 252-255 and 508-511, as an image
-  // builder writes them. false: the area is the bare pattern there.
+  // The option image the configuration area holds (OptionBuffer[0 .. 1023]);
+  // unset, the area's pattern.
+  std::optional<ProjectBytes> option_image;
+  // The configuration area holds "PXZW" and the chip class, repeats header
+  // fields (the names, SNGain, InfoSize, the three start addresses) and
+  // OptionBuffer[0 .. 187], and carries both pairs of check words, as an
+  // image builder writes them. false: the area is the bare pattern there.
   bool config_as_built = true;
   std::string cfg_tag = "CFG", mfm_tag = "MFM", eep_tag = "EEP";
   bool with_config_area = true;  // false: the area is left out

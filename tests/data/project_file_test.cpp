@@ -20,6 +20,7 @@
 #include "station/link/project_file_save.h"
 #include "tests/data/project_fixture.h"
 #include "tests/support/case_names.h"
+#include "tests/support/config_image_layout.h"
 
 namespace zek {
 namespace {
@@ -28,6 +29,7 @@ using testing::BuildProject;
 using testing::Pattern;
 using testing::ProjectBytes;
 using testing::ProjectFields;
+namespace layout = testing::layout;
 
 constexpr const char* kSuccess = "Project File Open Success!";
 constexpr const char* kNotKelpra = "Not Valid Kelpra Project File!";
@@ -261,18 +263,21 @@ INSTANTIATE_TEST_SUITE_P(
         // check words show it (ChipOutTime and SNAddress here).
         FailureCase{"TwoSwappedPairsInTheSettings", [](ProjectFields&) {},
                     [](testing::BuiltProject& b) {
-                      SwapStoredBytes(b.bytes, b.config_at + 53);
-                      SwapStoredBytes(b.bytes, b.config_at + 75);
+                      SwapStoredBytes(b.bytes, b.config_at + layout::kChipOutTime);
+                      SwapStoredBytes(b.bytes, b.config_at + layout::kSnAddress + 1);
                     },
                     16, kCorrupted},
         FailureCase{"SwappedCheckWords", [](ProjectFields&) {},
-                    [](testing::BuiltProject& b) { SwapStoredBytes(b.bytes, b.config_at + 252); }, 16, kCorrupted},
+                    [](testing::BuiltProject& b) { SwapStoredBytes(b.bytes, b.config_at + layout::kFirstCheck); }, 16,
+                    kCorrupted},
         FailureCase{"SwappedNameInTheImage", [](ProjectFields&) {},
-                    [](testing::BuiltProject& b) { SwapStoredBytes(b.bytes, b.config_at + 257); }, 16, kCorrupted},
+                    [](testing::BuiltProject& b) { SwapStoredBytes(b.bytes, b.config_at + layout::kChipName + 1); }, 16,
+                    kCorrupted},
         // The option bytes a load takes lie past the checked part; the
         // checked part holds their first 188 bytes again.
         FailureCase{"SwappedTakenOptionBytes", [](ProjectFields&) {},
-                    [](testing::BuiltProject& b) { SwapStoredBytes(b.bytes, b.config_at + 600); }, 16, kCorrupted},
+                    [](testing::BuiltProject& b) { SwapStoredBytes(b.bytes, b.config_at + layout::kOptions + 88); }, 16,
+                    kCorrupted},
         FailureCase{"ConfigAreaWithoutCheckWords", [](ProjectFields& s) { s.config_as_built = false; }, nullptr, 16,
                     kCorrupted},
         // Header fields the image repeats, swapped in the header alone.
@@ -639,37 +644,117 @@ INSTANTIATE_TEST_SUITE_P(
                       [](ProjectFields& s) { s.chip_name = "BS32F103RBT6-LQFP64"; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// --- Every chip class, the file put together byte by byte ---------------------
+// --- The tests' own check words ---------------------------------------------
 
-struct ClassCase {
+// Answers worked by hand, so the files below are sealed by a routine that
+// owes nothing to the station's.
+TEST(TestsOwnCheckWords, GiveTheAnswersWorkedByHand) {
+  struct Case {
+    std::vector<uint8_t> bytes;
+    uint16_t check, sum;
+  };
+  const Case cases[] = {
+      {{}, 0x0000, 0x0000},
+      {{0x01}, 0x0001, 0x0001},
+      {{0x01, 0x00}, 0x4A12, 0x0001},              // r odd: the constant enters
+      {{0x01, 0x00, 0x00}, 0x2509, 0x0001},        // r even: a plain shift
+      {{0x01, 0x00, 0x00, 0x00}, 0x5896, 0x0001},  // 0x1284 ^ 0x4A12
+      {{0xFF, 0x80}, 0x4AED, 0x017F},              // the byte enters unshifted: 0x7F ^ 0x80 ^ 0x4A12
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(testing::ShiftXorCheck16(c.bytes), c.check) << testing::Hex(c.bytes.size());
+    EXPECT_EQ(testing::ByteSum16(c.bytes), c.sum) << testing::Hex(c.bytes.size());
+  }
+  EXPECT_EQ(testing::ByteSum16(std::vector<uint8_t>(258, 0xFF)), 0x00FE);  // 65790 kept to 16 bits
+}
+
+// One byte set before each pair of check words: the check over the bytes
+// before it, the sum over those and the check.
+TEST(TestsOwnCheckWords, SealWhereTheImageKeepsThem) {
+  struct Case {
+    size_t one_at;
+    std::vector<uint8_t> first, second;  // the image's bytes at both pairs
+  };
+  const Case cases[] = {{layout::kFirstCheck - 1, {1, 0, 2, 0}, {}},
+                        {layout::kSecondCheck - 1, {0, 0, 0, 0}, {1, 0, 2, 0}}};
+  for (const Case& c : cases) {
+    std::vector<uint8_t> image(layout::kImageSize, 0);
+    image[c.one_at] = 1;
+    testing::SealImage(image);
+    const auto pair = [&image](size_t at) { return std::vector<uint8_t>(image.begin() + at, image.begin() + at + 4); };
+    EXPECT_EQ(pair(layout::kFirstCheck), c.first) << c.one_at;
+    if (!c.second.empty()) {
+      EXPECT_EQ(pair(layout::kSecondCheck), c.second) << c.one_at;
+    }
+  }
+}
+
+// --- Chips whose files differ, put together without the station's code -----
+
+// OptionBuffer[488 .. 511] of a fresh BS32 chip: six words whose last two
+// bytes complement the first two; the fifth is the read protection.
+ProjectBytes Bs32OptionImage() {
+  ProjectBytes options(layout::kOptionsSize, 0xFF);
+  const uint8_t block[24] = {0xFF, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00,
+                             0xFF, 0xFF, 0x00, 0x00, 0xA5, 0x07, 0x5A, 0xF8, 0xFF, 0xFF, 0x00, 0x00};
+  std::copy(std::begin(block), std::end(block), options.begin() + 488);
+  return options;
+}
+
+struct ChipKindCase {
   const char* name;
+  friend void PrintTo(const ChipKindCase& c, std::ostream* os) { *os << c.name; }
   uint8_t class_code;
-  uint32_t eep_start, info_start;
+  uint32_t eep_start;
   uint16_t eep_size;
+  uint32_t eep_end;  // as a read sets it
+  uint32_t info_start;
+  ProjectBytes option_image;
 };
 
-class BuiltForEveryClass : public testing::ProjectFixture, public ::testing::WithParamInterface<ClassCase> {};
+class ChipKindFile : public testing::ProjectFixture, public ::testing::WithParamInterface<ChipKindCase> {};
 
-TEST_P(BuiltForEveryClass, Loads) {
-  const ClassCase& c = GetParam();
+// The configuration image is laid out and sealed by the tests alone: the
+// station's checks take it, and the read and unpack set each kind's ranges
+// and option bytes from it.
+TEST_P(ChipKindFile, LoadsWithItsOwnRangesAndOptionBytes) {
+  const ChipKindCase& c = GetParam();
   ProjectFields s;
   s.chip_class = c.class_code;
   s.flash_bytes = 2048;
   s.chip_flash_kb = 2;
   s.eep_start = c.eep_start;
-  s.info_start = c.info_start;
   s.eep_size = c.eep_size;
-  EXPECT_EQ(Read(BuildProject(s).bytes), kProjectOk);
+  s.info_start = c.info_start;
+  s.option_image = c.option_image;
+  const testing::BuiltProject built = BuildProject(s);
+  ASSERT_EQ(Read(built.bytes), kProjectOk);
+  EXPECT_EQ(ProjectBytes(st.ChipConfigBlock.begin(), st.ChipConfigBlock.end()), built.config_area);
+  EXPECT_EQ(std::make_tuple(st.EepStartAddress, st.EepEndAddress, st.InfoStartAddress, st.InfoEndAddress),
+            std::make_tuple(c.eep_start, c.eep_end, c.info_start, c.info_start + s.info_size - 1));
+
   UnpackChipConfig(st);
   EXPECT_EQ(st.ChipClassCode, c.class_code);
+  EXPECT_EQ(st.EepSize, c.eep_size);
+  EXPECT_EQ(st.FlashSizeKB, 2);
+  EXPECT_TRUE(std::equal(st.OptionBuffer.begin(), st.OptionBuffer.begin() + 512, c.option_image.begin()));
+  EXPECT_TRUE(Erased(st.OptionBuffer.begin() + 512, st.OptionBuffer.end()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Classes, BuiltForEveryClass,
-    ::testing::Values(ClassCase{"BF710", 0x00, 0x40000000, 0x40000800, 256}, ClassCase{"BF7112", 0x40, 0, 0x8000, 256},
-                      ClassCase{"BF7612", 0x80, 0, 2048 + 1024, 512}, ClassCase{"BF7615", 0x82, 0, 2048 + 1024, 512},
-                      ClassCase{"BF9x00", 0x90, 0xFFFFFFFF, 2048, 0}, ClassCase{"BS32G0", 0x10, 0xFFFFFFFF, 0x20200, 0},
-                      ClassCase{"BS32F", 0x12, 0xFFFFFFFF, 0x20200, 0}),
+    Kinds, ChipKindFile,
+    ::testing::Values(
+        // class 0x00
+        ChipKindCase{"EepAt0x40000000", 0x00, 0x40000000, 256, 0x400000FF, 0x40000800, ProjectBytes(1024, 0xFF)},
+        // class 0x40
+        ChipKindCase{"EepAtZeroInfoAt0x8000", 0x40, 0, 256, 0xFF, 0x8000, ProjectBytes(1024, 0xFF)},
+        // classes 0x80 and 0x82
+        ChipKindCase{"EepAtZeroInfoAKiBPastTheFlash", 0x80, 0, 512, 0x1FF, 2048 + 1024, ProjectBytes(1024, 0xFF)},
+        // class 0x90
+        ChipKindCase{"NoEepInfoRightAfterTheFlash", 0x90, 0xFFFFFFFF, 0, 0xFFFFFFFF, 2048, ProjectBytes(1024, 0xFF)},
+        // BS32, classes 0x10 and 0x12: the block lies in the option image alone,
+        // past the bytes the check words cover.
+        ChipKindCase{"NoEepAndAnOptionBlock", 0x10, 0xFFFFFFFF, 0, 0xFFFFFFFF, 0x20200, Bs32OptionImage()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- The same project gives the same images, whatever the station held --------
@@ -727,30 +812,36 @@ INSTANTIATE_TEST_SUITE_P(
 // --- UnpackChipConfig --------------------------------------------------------
 
 TEST_F(ProjectFile, UnpackChipConfigTakesTheImageOffsets) {
+  namespace at = testing::layout;
   for (size_t i = 0; i < 2048; ++i) st.ChipConfigBlock[i] = static_cast<uint8_t>(i * 7 + 1);
-  st.ChipConfigBlock[12] = 0x00;  // FlashSizeKB 0x0100, within the image
-  st.ChipConfigBlock[13] = 0x01;
-  st.ChipConfigBlock[14] = 0x00;  // EepSize 0x0800
-  st.ChipConfigBlock[15] = 0x08;
+  st.ChipConfigBlock[at::kFlashSizeKB] = 0x00;  // FlashSizeKB 0x0100, within the image
+  st.ChipConfigBlock[at::kFlashSizeKB + 1] = 0x01;
+  st.ChipConfigBlock[at::kEepSize] = 0x00;  // EepSize 0x0800
+  st.ChipConfigBlock[at::kEepSize + 1] = 0x08;
   UnpackChipConfig(st);
   auto b = [this](size_t i) { return st.ChipConfigBlock[i]; };
   auto w = [&b](size_t i) { return static_cast<uint16_t>(b(i) | (b(i + 1) << 8)); };
   auto d = [&w](size_t i) { return static_cast<int32_t>(w(i) | (static_cast<uint32_t>(w(i + 2)) << 16)); };
+  auto eight = [&b](size_t i) {
+    return std::make_tuple(b(i), b(i + 1), b(i + 2), b(i + 3), b(i + 4), b(i + 5), b(i + 6), b(i + 7));
+  };
   const ProgrammerSettings& s = st.Settings;
   EXPECT_EQ(std::make_tuple(st.FamilyCode, st.ChipClassCode, st.ChipIndex, s.AutoDetectFlags),
-            std::make_tuple(b(5), b(6), b(7), b(9)));
+            std::make_tuple(b(at::kFamilyCode), b(at::kChipClassCode), b(at::kChipIndex), b(at::kAutoDetectFlags)));
   EXPECT_EQ(std::make_tuple(st.FlashSizeKB, st.EepSize, st.PageSize, st.InfoSize),
-            std::make_tuple(uint16_t{0x100}, uint16_t{0x800}, w(16), w(18)));
+            std::make_tuple(uint16_t{0x100}, uint16_t{0x800}, w(at::kPageSize), w(at::kInfoSize)));
   EXPECT_EQ(std::make_tuple(s.CtrlFlags, s.CtrlFlags2, s.CtrlFlags3, s.CtrlFlags4, s.CtrlFlags5, s.CtrlFlags6,
                             s.CtrlFlags7, s.CtrlFlags8),
-            std::make_tuple(b(20), b(21), b(22), b(23), b(24), b(25), b(26), b(27)));
+            eight(at::kCtrlFlags));
   EXPECT_EQ(std::make_tuple(st.MainCrc16, st.MainAcc16, st.EepCrc16, st.EepAcc16),
-            std::make_tuple(w(36), w(38), w(40), w(42)));
+            std::make_tuple(w(at::kMainCrc16), w(at::kMainAcc16), w(at::kEepCrc16), w(at::kEepAcc16)));
   EXPECT_EQ(std::make_tuple(s.ChipInTime, s.ChipOutTime, s.PowerOnTime, s.SettingByte51, s.SclkSetting, s.OkNgDelay,
                             s.SNFlags, s.SNLength),
-            std::make_tuple(b(52), b(53), b(54), b(55), b(56), b(57), b(58), b(59)));
-  EXPECT_EQ(std::make_tuple(s.NumberLimit, s.SNGain, s.SNAddress, s.SNValue), std::make_tuple(d(68), w(72), d(74), d(78)));
-  EXPECT_TRUE(std::equal(st.OptionBuffer.begin(), st.OptionBuffer.begin() + 512, st.ChipConfigBlock.begin() + 512));
+            eight(at::kChipInTime));
+  EXPECT_EQ(std::make_tuple(s.NumberLimit, s.SNGain, s.SNAddress, s.SNValue),
+            std::make_tuple(d(at::kNumberLimit), w(at::kSnGain), d(at::kSnAddress), d(at::kSnValue)));
+  EXPECT_TRUE(
+      std::equal(st.OptionBuffer.begin(), st.OptionBuffer.begin() + 512, st.ChipConfigBlock.begin() + at::kOptions));
   EXPECT_TRUE(Erased(st.OptionBuffer.begin() + 512, st.OptionBuffer.end()));
   EXPECT_EQ(GetEEPSize(st), 0x800);
 }
@@ -766,10 +857,10 @@ class UnpackSizes : public testing::ProjectFixture, public ::testing::WithParamI
 // later operations past the images; the sizes in use stay then.
 TEST_P(UnpackSizes, TakesOnlySizesTheImagesHold) {
   const UnpackSizeCase& c = GetParam();
-  st.ChipConfigBlock[12] = static_cast<uint8_t>(c.flash_kb);
-  st.ChipConfigBlock[13] = static_cast<uint8_t>(c.flash_kb >> 8);
-  st.ChipConfigBlock[14] = static_cast<uint8_t>(c.eep_size);
-  st.ChipConfigBlock[15] = static_cast<uint8_t>(c.eep_size >> 8);
+  st.ChipConfigBlock[layout::kFlashSizeKB] = static_cast<uint8_t>(c.flash_kb);
+  st.ChipConfigBlock[layout::kFlashSizeKB + 1] = static_cast<uint8_t>(c.flash_kb >> 8);
+  st.ChipConfigBlock[layout::kEepSize] = static_cast<uint8_t>(c.eep_size);
+  st.ChipConfigBlock[layout::kEepSize + 1] = static_cast<uint8_t>(c.eep_size >> 8);
   UnpackChipConfig(st);
   EXPECT_EQ(st.FlashSizeKB, c.taken ? c.flash_kb : 7);
   EXPECT_EQ(st.EepSize, c.taken ? c.eep_size : 3);

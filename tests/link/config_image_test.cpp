@@ -5,8 +5,8 @@
 #include <numeric>
 #include <vector>
 
-#include "station/data/byte_sums.h"
 #include "station/link/scramble_key.h"
+#include "tests/support/config_image_layout.h"
 #include "tests/support/fake_views.h"
 #include "tests/support/reply_builder.h"
 
@@ -14,6 +14,7 @@ namespace zek {
 namespace {
 
 using testing::Bytes;
+namespace at = testing::layout;
 
 struct ConfigImageFixture : ::testing::Test {
   ConfigImageFixture() {
@@ -35,57 +36,64 @@ struct ConfigImageFixture : ::testing::Test {
     const uint8_t* p = fs.st.PortPacketBuf[port].data() + 8;
     return Bytes(p, p + kConfigImageSize);
   }
-  static uint16_t Sum16(const Bytes& b, size_t end) {
-    return static_cast<uint16_t>(std::accumulate(b.begin(), b.begin() + end + 1, 0u));
+  // The check and the sum over every byte before i.
+  static uint16_t CheckBefore(const Bytes& b, size_t i) { return testing::ShiftXorCheck16(std::span(b).first(i)); }
+  static uint16_t SumBefore(const Bytes& b, size_t i) {
+    return static_cast<uint16_t>(std::accumulate(b.begin(), b.begin() + i, 0u));
   }
+  static uint16_t Word(const Bytes& b, size_t i) { return static_cast<uint16_t>(b[i] | (b[i + 1] << 8)); }
+  static Bytes Field(const Bytes& b, size_t i, size_t size) { return Bytes(b.begin() + i, b.begin() + i + size); }
   testing::FakeStation fs;
 };
 
 TEST_F(ConfigImageFixture, LaysOutTheImage) {
   RandomGenerator draws;
   Bytes image = Build();
-  EXPECT_EQ(Bytes(image.begin(), image.begin() + 4), (Bytes{'P', 'X', 'Z', 'W'}));
+  EXPECT_EQ(Field(image, at::kMagic, 4), (Bytes{'P', 'X', 'Z', 'W'}));
   // The settings block, built in place, draws first.
-  EXPECT_EQ(image[4 + 2], 0x10);
-  EXPECT_EQ(image[4 + 3], 5);
-  EXPECT_EQ(image[4 + 4], draws.Below(255));
+  EXPECT_EQ(image[at::kChipClassCode], 0x10);
+  EXPECT_EQ(image[at::kChipIndex], 5);
+  EXPECT_EQ(Word(image, at::kFlashSizeKB), 96);
+  EXPECT_EQ(image[at::kRandomByte], draws.Below(255));
   uint32_t word = draws.Below(65535);
-  EXPECT_EQ(image[4 + 6] | (image[4 + 7] << 8), static_cast<int>(word));
-  EXPECT_EQ(Bytes(image.begin() + 68, image.begin() + 84),
+  EXPECT_EQ(Word(image, at::kRandomWord), word);
+  // NumberLimit, SNGain, SNAddress, SNValue, then two zero bytes.
+  EXPECT_EQ(Field(image, at::kNumberLimit, at::kFill - at::kNumberLimit),
             (Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0x02, 0x01, 0xF0, 0x7F, 0x00, 0x00, 0x0D, 0x0C, 0x0B, 0x0A, 0, 0}));
-  for (int i = 84; i <= 251; ++i) ASSERT_EQ(image[i], draws.Below(255)) << i;
+  for (size_t i = at::kFill; i < at::kFirstCheck; ++i) ASSERT_EQ(image[i], draws.Below(255)) << i;
   EXPECT_EQ(fs.st.Random.Seed(), draws.Seed());
 
-  uint16_t check = Check16(image, 0, 251);
-  EXPECT_EQ(image[252] | (image[253] << 8), check);
-  EXPECT_EQ(image[254] | (image[255] << 8), Sum16(image, 253));  // the check included
+  EXPECT_EQ(Word(image, at::kFirstCheck), CheckBefore(image, at::kFirstCheck));
+  EXPECT_EQ(Word(image, at::kFirstSum), SumBefore(image, at::kFirstSum));  // the check included
 
-  EXPECT_EQ(Bytes(image.begin() + 256, image.begin() + 272),
+  EXPECT_EQ(Field(image, at::kChipName, at::kChipNameWidth),
             (Bytes{'B', 'S', '3', '2', 'G', '0', '3', '0', 0, 0, 0, 0, 0, 0, 0, 0}));
-  EXPECT_EQ(std::string(image.begin() + 272, image.begin() + 284), "firmware.hex");
-  EXPECT_TRUE(std::all_of(image.begin() + 284, image.begin() + 320, [](uint8_t b) { return b == 0; }));
+  EXPECT_EQ(std::string(image.begin() + at::kObjectFileName, image.begin() + at::kObjectFileName + 12),
+            "firmware.hex");
+  EXPECT_TRUE(std::all_of(image.begin() + at::kObjectFileName + 12, image.begin() + at::kOptionCopy,
+                          [](uint8_t b) { return b == 0; }));
 
-  for (int i = 0; i < 188; ++i) ASSERT_EQ(image[320 + i], fs.st.OptionBuffer[i]) << i;
-  EXPECT_EQ(image[508] | (image[509] << 8), Check16(image, 0, 507));
-  EXPECT_EQ(image[510] | (image[511] << 8), Sum16(image, 509));
-  for (int i = 0; i < 1024; ++i) ASSERT_EQ(image[512 + i], fs.st.OptionBuffer[i]) << i;
+  for (size_t i = 0; i < at::kOptionCopySize; ++i) ASSERT_EQ(image[at::kOptionCopy + i], fs.st.OptionBuffer[i]) << i;
+  EXPECT_EQ(Word(image, at::kSecondCheck), CheckBefore(image, at::kSecondCheck));
+  EXPECT_EQ(Word(image, at::kSecondSum), SumBefore(image, at::kSecondSum));
+  for (size_t i = 0; i < at::kOptionsSize; ++i) ASSERT_EQ(image[at::kOptions + i], fs.st.OptionBuffer[i]) << i;
 }
 
 TEST_F(ConfigImageFixture, FixedTextsAreQuestionMarkWhenEmptyAndCutWhenLong) {
   fs.st.ChipName = "";
   fs.st.ObjectFileName = std::string(40, 'a') + "0123456789";
   Bytes image = Build();
-  EXPECT_EQ(image[256], 0x3F);
-  EXPECT_TRUE(std::all_of(image.begin() + 257, image.begin() + 272, [](uint8_t b) { return b == 0; }));
-  EXPECT_EQ(std::string(image.begin() + 272, image.begin() + 320), std::string(40, 'a') + "01234567");
-  EXPECT_EQ(image[320], fs.st.OptionBuffer[0]);
+  EXPECT_EQ(Field(image, at::kChipName, at::kChipNameWidth),
+            (Bytes{0x3F, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(std::string(image.begin() + at::kObjectFileName, image.begin() + at::kOptionCopy),
+            std::string(40, 'a') + "01234567");
+  EXPECT_EQ(image[at::kOptionCopy], fs.st.OptionBuffer[0]);
 }
 
 TEST_F(ConfigImageFixture, ObjectFileNameGoesInAsGbk) {
   fs.st.ObjectFileName = "\xE8\x8A\xAF\xE7\x89\x87.hex";  // two Chinese characters
   Bytes image = Build();
-  EXPECT_EQ(Bytes(image.begin() + 272, image.begin() + 281),
-            (Bytes{0xD0, 0xBE, 0xC6, 0xAC, '.', 'h', 'e', 'x', 0}));
+  EXPECT_EQ(Field(image, at::kObjectFileName, 9), (Bytes{0xD0, 0xBE, 0xC6, 0xAC, '.', 'h', 'e', 'x', 0}));
 }
 
 TEST_F(ConfigImageFixture, TheDownloadScramblesTheImageWithTheWordAndTheKey) {

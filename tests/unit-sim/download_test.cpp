@@ -2,11 +2,14 @@
 // block and the reset into off-line mode.
 #include "tests/unit-sim/unit_fixture.h"
 #include "tests/support/case_names.h"
+#include "tests/support/config_image_layout.h"
 #include "tools/unit-sim/config_image.h"
 #include "tools/unit-sim/wire_bytes.h"
 
 namespace zek::sim::testing {
 namespace {
+
+namespace at = zek::testing::layout;
 
 TEST_F(UnitTest, ConfigImageIsUnscrambledWithTheCommandsWord) {
   Bytes options(1024, 0xFF);
@@ -41,10 +44,12 @@ TEST_P(ConfigCorruptions, AreRefusedAsPacketErrors) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Image, ConfigCorruptions,
-                         ::testing::Values(Corruption{"magic", 1}, Corruption{"settings_under_first_check", 20},
-                                           Corruption{"first_check", 252}, Corruption{"first_sum", 255},
-                                           Corruption{"chip_name_under_second_check", 260},
-                                           Corruption{"second_sum", 510}),
+                         ::testing::Values(Corruption{"magic", at::kMagic + 1},
+                                           Corruption{"settings_under_first_check", at::kCtrlFlags},
+                                           Corruption{"first_check", at::kFirstCheck},
+                                           Corruption{"first_sum", at::kFirstSum + 1},
+                                           Corruption{"chip_name_under_second_check", at::kChipName + 4},
+                                           Corruption{"second_sum", at::kSecondSum}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Images whose checks and sums hold, but that a station building them
@@ -72,11 +77,12 @@ TEST_P(ConfigInconsistencies, AreRefusedAsPacketErrors) {
 
 INSTANTIATE_TEST_SUITE_P(
     Image, ConfigInconsistencies,
-    ::testing::Values(Inconsistency{"bytes_82_83_not_zero", [](Bytes& im) { im[83] = 1; }},
-                      Inconsistency{"option_copy_differs_first", [](Bytes& im) { im[320] ^= 0x10; }},
-                      Inconsistency{"option_copy_differs_last", [](Bytes& im) { im[507] ^= 0x10; }},
-                      Inconsistency{"option_image_differs", [](Bytes& im) { im[512 + 100] ^= 0x10; }},
-                      Inconsistency{"settings_class_differs", [](Bytes& im) { im[4 + 2] ^= 0x01; }}),
+    ::testing::Values(Inconsistency{"bytes_82_83_not_zero", [](Bytes& im) { im[at::kZeroWord + 1] = 1; }},
+                      Inconsistency{"option_copy_differs_first", [](Bytes& im) { im[at::kOptionCopy] ^= 0x10; }},
+                      Inconsistency{"option_copy_differs_last",
+                                    [](Bytes& im) { im[at::kOptionCopy + at::kOptionCopySize - 1] ^= 0x10; }},
+                      Inconsistency{"option_image_differs", [](Bytes& im) { im[at::kOptions + 100] ^= 0x10; }},
+                      Inconsistency{"settings_class_differs", [](Bytes& im) { im[at::kChipClassCode] ^= 0x01; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UnitTest, ConfigScrambledWithAnotherWordIsRefused) {

@@ -6,6 +6,7 @@
 #include "station/data/byte_sums.h"
 #include "station/link/packet_framing.h"
 #include "station/link/scramble_key.h"
+#include "tests/support/config_image_layout.h"
 
 namespace zek::sim::testing {
 namespace {
@@ -82,32 +83,32 @@ Bytes WithSettings(uint8_t code, uint16_t param, const ChipSetup& s, const Bytes
 }
 
 Bytes ConfigImage(const ChipSetup& s, const Bytes& options) {
-  Bytes im(1536, 0);
-  im[0] = 'P';
-  im[1] = 'X';
-  im[2] = 'Z';
-  im[3] = 'W';
+  namespace at = zek::testing::layout;
+  Bytes im(at::kImageSize, 0);
+  const std::string magic = "PXZW";
+  std::copy(magic.begin(), magic.end(), im.begin() + at::kMagic);
   Bytes set = SettingsBlock(s);
-  std::copy(set.begin(), set.end(), im.begin() + 4);
-  Put32(im, 68, 0xFFFFFFFF);
-  Put16(im, 72, 1);
-  Put32(im, 74, 0x7FF0);
-  Put32(im, 78, 1000);
-  for (size_t i = 84; i < 252; ++i) im[i] = static_cast<uint8_t>(i * 37);
+  std::copy(set.begin(), set.end(), im.begin() + at::kSettings);
+  Put32(im, at::kNumberLimit, 0xFFFFFFFF);
+  Put16(im, at::kSnGain, 1);
+  Put32(im, at::kSnAddress, 0x7FF0);
+  Put32(im, at::kSnValue, 1000);
+  for (size_t i = at::kFill; i < at::kFirstCheck; ++i) im[i] = static_cast<uint8_t>(i * 37);
   const std::string chip = "BF7412", file = "demo.hex";
-  std::copy(chip.begin(), chip.end(), im.begin() + 256);
-  std::copy(file.begin(), file.end(), im.begin() + 272);
-  std::copy(options.begin(), options.begin() + 192, im.begin() + 320);
-  std::copy(options.begin(), options.begin() + 1024, im.begin() + 512);
+  std::copy(chip.begin(), chip.end(), im.begin() + at::kChipName);
+  std::copy(file.begin(), file.end(), im.begin() + at::kObjectFileName);
+  std::copy(options.begin(), options.begin() + (at::kOptions - at::kOptionCopy), im.begin() + at::kOptionCopy);
+  std::copy(options.begin(), options.begin() + at::kOptionsSize, im.begin() + at::kOptions);
   SealConfigImage(im);
   return im;
 }
 
 void SealConfigImage(Bytes& im) {
-  Put16(im, 252, zek::Check16(im, 0, 251));
-  Put16(im, 254, zek::SumBytes(im, 0, 253));
-  Put16(im, 508, zek::Check16(im, 0, 507));
-  Put16(im, 510, zek::SumBytes(im, 0, 509));
+  namespace at = zek::testing::layout;
+  for (auto [check, sum] : {std::pair{at::kFirstCheck, at::kFirstSum}, std::pair{at::kSecondCheck, at::kSecondSum}}) {
+    Put16(im, check, zek::Check16(im, 0, static_cast<uint32_t>(check - 1)));
+    Put16(im, sum, zek::SumBytes(im, 0, static_cast<uint32_t>(sum - 1)));
+  }
 }
 
 Bytes ConfigCommand(const ChipSetup& s, uint16_t word, const Bytes& options) {

@@ -11,6 +11,7 @@
 #include <numeric>
 #include <set>
 
+#include "tests/support/config_image_layout.h"
 #include "tests/support/firmware_fixture.h"
 #include "tests/support/text_lines.h"
 #include "tests/window_e2e/station_run.h"
@@ -112,8 +113,8 @@ TEST(DamagedProject, TwoSwappedPairsInTheConfigurationAreaAreRefusedAndNothingIs
   StationFolder f(2);
   std::vector<uint8_t> file = TempDir::Read(f.Project());
   const std::vector<uint8_t> saved = file;
-  const size_t chip_out_time = SwapConfigPair(file, 53);
-  SwapConfigPair(file, 75);  // SNAddress
+  const size_t chip_out_time = SwapConfigPair(file, layout::kChipOutTime);
+  SwapConfigPair(file, layout::kSnAddress + 1);
   ASSERT_NE(ConfigByte(file, chip_out_time), ConfigByte(saved, chip_out_time));
   ASSERT_EQ(SumOfBytes(file), StoredSum(file));
   const std::string path = f.Path("p.RQT");
