@@ -44,6 +44,19 @@ bool EveryUnitHolds(StationFolder& f, int units, const std::vector<uint8_t>& ima
   return true;
 }
 
+// The run a stop signal ended: it closed with 128 + the signal, left its
+// close-time log (with the start-up line), and no result.
+void ExpectClosedBy(StationProcess& station, StationFolder& f, int signo) {
+  const std::optional<int> status = station.Finish(20s);
+  ASSERT_TRUE(status.has_value()) << "the station did not exit on its own";
+  EXPECT_EQ(*status, 128 + signo);
+  const auto log = f.NewestLog();
+  ASSERT_TRUE(log.has_value()) << "no close-time log";
+  EXPECT_TRUE(HasLineEndingWith(*log, "Hello DorvikLumo-ZEK User! "));
+  EXPECT_TRUE(HasLineEndingWith(*log, kCloseLine));
+  EXPECT_EQ(ResultOf(f), "");
+}
+
 struct EndCase {
   const char* name;
   // Readies the folder; returns the project to run.
@@ -137,14 +150,7 @@ TEST_P(StopSignalTest, ClosesTheWindowAndLeavesTheCloseTimeLog) {
   // The folder "Log" is made once the window shows, after the handlers are set.
   ASSERT_TRUE(station.WaitFor([&] { return fs::exists(f.Path("Log")); }, 20s));
   station.Signal(c.signo);
-  const std::optional<int> status = station.Finish(20s);
-  ASSERT_TRUE(status.has_value()) << "the station did not exit on its own";
-  EXPECT_EQ(*status, 128 + c.signo);
-  const auto log = f.NewestLog();
-  ASSERT_TRUE(log.has_value()) << "no close-time log";
-  EXPECT_TRUE(HasLineEndingWith(*log, "Hello DorvikLumo-ZEK User! "));
-  EXPECT_TRUE(HasLineEndingWith(*log, kCloseLine));
-  EXPECT_EQ(ResultOf(f), "");
+  ExpectClosedBy(station, f, c.signo);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StopSignalTest,
@@ -190,13 +196,7 @@ TEST_P(IgnoredSignalTest, StaysIgnoredAndTermStillCloses) {
   EXPECT_FALSE(Ignores(station.Pid(), SIGTERM));
   station.Signal(c.ignored);
   station.Signal(SIGTERM);
-  const std::optional<int> status = station.Finish(20s);
-  ASSERT_TRUE(status.has_value()) << "the station did not exit on its own";
-  EXPECT_EQ(*status, 128 + SIGTERM);
-  const auto log = f.NewestLog();
-  ASSERT_TRUE(log.has_value()) << "no close-time log";
-  EXPECT_TRUE(HasLineEndingWith(*log, kCloseLine));
-  EXPECT_EQ(ResultOf(f), "");
+  ExpectClosedBy(station, f, SIGTERM);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, IgnoredSignalTest,
@@ -375,12 +375,7 @@ TEST_P(ClosedStandardDescriptorTest, IsHeldOnTheNullDevice) {
   ASSERT_TRUE(station.WaitFor([&] { return fs::exists(f.Path("Log")); }, 20s));
   for (int fd : closed) EXPECT_EQ(DescriptorTarget(station.Pid(), fd), "/dev/null") << "descriptor " << fd;
   station.Signal(SIGTERM);
-  const std::optional<int> status = station.Finish(20s);
-  ASSERT_TRUE(status.has_value()) << "the station did not exit on its own";
-  EXPECT_EQ(*status, 128 + SIGTERM);
-  const auto log = f.NewestLog();
-  ASSERT_TRUE(log.has_value()) << "no close-time log";
-  EXPECT_TRUE(HasLineEndingWith(*log, kCloseLine));
+  ExpectClosedBy(station, f, SIGTERM);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ClosedStandardDescriptorTest,
