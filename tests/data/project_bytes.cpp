@@ -1,3 +1,4 @@
+#include "tests/support/project_file_layout.h"
 #include "tests/data/project_bytes.h"
 
 #include <algorithm>
@@ -7,7 +8,7 @@
 namespace zek::testing {
 namespace {
 
-constexpr size_t kTableAt = 354;
+using project_layout::kTableAt;
 constexpr size_t kTableSize = 2049;
 constexpr size_t kConfigAreaSize = 2048;  // the image, then bytes without meaning
 

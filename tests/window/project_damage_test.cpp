@@ -12,6 +12,7 @@
 #include "station/data/programmer_models.h"
 #include "station/data/project_file.h"
 #include "station/link/project_file_save.h"
+#include "tests/support/project_file_layout.h"
 #include "tests/window/station_units_fixture.h"
 #include "tools/demo-station/demo_project.h"
 
@@ -22,8 +23,9 @@ constexpr uint16_t kFlashKB = 8;
 constexpr size_t kFlashBytes = kFlashKB * 1024;
 constexpr size_t kEepBytes = 2048;
 // Offsets in the file of an 8 KiB project.
-constexpr size_t kCfgTagAt = 2403, kCfgAreaAt = 2406, kMfmTagAt = 4455, kMainAt = 4462;
-constexpr size_t kMainSection = 1 + kFlashBytes + kFlashBytes / 1024;
+constexpr size_t kCfgTagAt = project_layout::kCfgTagAt, kCfgAreaAt = project_layout::kConfigKeyAt,
+                 kMfmTagAt = project_layout::kMfmTagAt, kMainAt = project_layout::kMainKeyAt;
+constexpr size_t kMainSection = project_layout::MainSectionSize(kFlashBytes);
 constexpr size_t kEepTagAt = kMainAt + kMainSection;
 
 uint8_t MainByte(uint8_t seed, size_t i) { return static_cast<uint8_t>(seed * 31 + i * 7 + (i >> 10)); }

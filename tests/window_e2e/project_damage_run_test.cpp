@@ -11,6 +11,7 @@
 #include <numeric>
 #include <set>
 
+#include "tests/support/project_file_layout.h"
 #include "tests/support/config_image_layout.h"
 #include "tests/support/firmware_fixture.h"
 #include "tests/support/text_lines.h"
@@ -26,10 +27,10 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-constexpr size_t kTableAt = 354;
-constexpr size_t kConfigKeyAt = 2406;
-constexpr size_t kConfigAt = 2407;
-constexpr size_t kSumFromEnd = 256 + 4;
+using project_layout::kConfigAt;
+using project_layout::kConfigKeyAt;
+using project_layout::kSumFromEnd;
+using project_layout::kTableAt;
 
 uint32_t StoredSum(const std::vector<uint8_t>& file) {
   const size_t at = file.size() - kSumFromEnd;
@@ -173,8 +174,8 @@ TEST(EditedEepProject, LoadsAndDownloadsTheEditedBytes) {
   st->Settings.CtrlFlags2 = 0x50;  // erase and write EEP data
   WriteProjectFile(*st, path, kStationModelCode);
   std::vector<uint8_t> file = TempDir::Read(path);
-  constexpr size_t kMainAt = 4462, kFlashBytes = 16 * 1024;
-  constexpr size_t kEepKeyAt = kMainAt + 1 + kFlashBytes + kFlashBytes / 1024 + 3 + 2;
+  constexpr size_t kFlashBytes = 16 * 1024;
+  constexpr size_t kEepKeyAt = project_layout::kMainKeyAt + project_layout::MainSectionSize(kFlashBytes) + 3 + 2;
   const std::map<size_t, uint8_t> edits{{5, 0xA5}, {6, 0x5A}};  // over erased bytes
   uint32_t sum = StoredSum(file);
   for (const auto& [j, value] : edits) {
