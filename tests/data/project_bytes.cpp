@@ -1,9 +1,9 @@
-#include "tests/support/project_file_layout.h"
 #include "tests/data/project_bytes.h"
 
 #include <algorithm>
 
 #include "tests/support/config_image_layout.h"
+#include "tests/support/project_file_layout.h"
 
 namespace zek::testing {
 namespace {

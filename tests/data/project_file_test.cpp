@@ -18,10 +18,10 @@
 #include "station/data/info_lines.h"
 #include "station/data/programmer_models.h"
 #include "station/link/project_file_save.h"
-#include "tests/support/project_file_layout.h"
 #include "tests/data/project_fixture.h"
 #include "tests/support/case_names.h"
 #include "tests/support/config_image_layout.h"
+#include "tests/support/project_file_layout.h"
 
 namespace zek {
 namespace {
@@ -31,6 +31,7 @@ using testing::Pattern;
 using testing::ProjectBytes;
 using testing::ProjectFields;
 namespace layout = testing::layout;
+namespace file_at = testing::project_layout;
 
 constexpr const char* kSuccess = "Project File Open Success!";
 constexpr const char* kNotKelpra = "Not Valid Kelpra Project File!";
@@ -396,12 +397,12 @@ TEST_F(ProjectFile, WriterDrawsTheTableAndKeysAndReportsTheFile) {
   const ProjectBytes file = testing::TempDir::Read(path);
 
   RandomGenerator draws;
-  for (size_t i = 0; i < 2049; ++i) ASSERT_EQ(file[testing::project_layout::kTableAt + i], draws.Below(255)) << i;
+  for (size_t i = 0; i < 2049; ++i) ASSERT_EQ(file[file_at::kTableAt + i], draws.Below(255)) << i;
   draws.Below(255);  // drawn, not stored
   const uint8_t c = static_cast<uint8_t>(draws.Below(255));
-  EXPECT_EQ(file[testing::project_layout::kConfigKeyAt], c);
-  for (size_t i = 0; i < 2048; ++i) ASSERT_EQ(file[testing::project_layout::kConfigAt + i] ^ file[testing::project_layout::kTableAt + i] ^ c, Pattern(0x77, i)) << i;
-  EXPECT_EQ(file[testing::project_layout::kMainKeyAt], draws.Below(255));  // the main section's first key
+  EXPECT_EQ(file[file_at::kConfigKeyAt], c);
+  for (size_t i = 0; i < 2048; ++i) ASSERT_EQ(file[file_at::kConfigAt + i] ^ file[file_at::kTableAt + i] ^ c, Pattern(0x77, i)) << i;
+  EXPECT_EQ(file[file_at::kMainKeyAt], draws.Below(255));  // the main section's first key
   EXPECT_EQ(file[7], 3);
   std::string model;
   for (size_t i = 8; i < 24 && file[i] != 0; ++i) model.push_back(static_cast<char>(file[i] ^ 0x3D));
@@ -463,14 +464,14 @@ TEST_P(RoundTrip, ReadsBackWhatWasWritten) {
   // Layout: the main section is 1 + F + F/1024 bytes, a key after every
   // block, the last one after the final block; no EEPROM section for E 0.
   const size_t f = c.flash_kb * 1024u;
-  const size_t eep_tag_at = testing::project_layout::kMainKeyAt + testing::project_layout::MainSectionSize(f);
+  const size_t eep_tag_at = file_at::kMainKeyAt + file_at::MainSectionSize(f);
   const size_t eep_section = c.eep_size ? 1 + c.eep_size + c.eep_size / 1024u : 0;
   const size_t sum_at = eep_tag_at + 5 + eep_section;
   ASSERT_EQ(file.size(), sum_at + 4 + 256);
   EXPECT_EQ(file[eep_tag_at + 3], c.eep_size & 0xFF);
   EXPECT_EQ(file[eep_tag_at + 4], c.eep_size >> 8);
   EXPECT_EQ(testing::Get32At(file, sum_at), testing::SumBefore(file, sum_at));
-  EXPECT_EQ(testing::DecodeSection(file, testing::project_layout::kMainKeyAt, f), ProjectBytes(st.MainBuffer.begin(), st.MainBuffer.begin() + f));
+  EXPECT_EQ(testing::DecodeSection(file, file_at::kMainKeyAt, f), ProjectBytes(st.MainBuffer.begin(), st.MainBuffer.begin() + f));
   if (c.eep_size) {
     EXPECT_EQ(testing::DecodeSection(file, eep_tag_at + 5, c.eep_size),
               ProjectBytes(st.EepBuffer.begin(), st.EepBuffer.begin() + c.eep_size));

@@ -6,19 +6,20 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <numeric>
 #include <set>
 
-#include "tests/support/project_file_layout.h"
-#include "tests/support/config_image_layout.h"
-#include "tests/support/firmware_fixture.h"
-#include "tests/support/text_lines.h"
-#include "tests/window_e2e/station_run.h"
 #include "station/data/chip_memory_map.h"
 #include "station/data/programmer_models.h"
 #include "station/link/project_file_save.h"
+#include "tests/support/config_image_layout.h"
+#include "tests/support/firmware_fixture.h"
+#include "tests/support/project_file_layout.h"
+#include "tests/support/text_lines.h"
+#include "tests/window_e2e/station_run.h"
 #include "tools/demo-station/demo_project.h"
 
 namespace zek::testing {
@@ -59,15 +60,19 @@ size_t SwapConfigPair(std::vector<uint8_t>& file, size_t i) {
   return i;
 }
 
-// The frames in bytes a unit received, unescaped.
+// The frames in bytes a unit received, unescaped; the fill between a
+// frame's end and the next one's start is not a frame.
 std::vector<std::vector<uint8_t>> FramesIn(const std::vector<uint8_t>& received) {
   std::vector<std::vector<uint8_t>> frames;
   std::vector<uint8_t> frame;
-  bool escaped = false;
+  bool in_frame = false, escaped = false;
   for (uint8_t b : received) {
     if (b == 0xC0) {
-      if (!frame.empty()) frames.push_back(frame);
+      if (in_frame && !frame.empty()) frames.push_back(frame);
       frame.clear();
+      in_frame = !in_frame;
+    } else if (!in_frame) {
+      continue;
     } else if (b == 0xDB) {
       escaped = true;
     } else {
@@ -81,13 +86,17 @@ std::vector<std::vector<uint8_t>> FramesIn(const std::vector<uint8_t>& received)
 // The command codes of the frames in bytes a unit received.
 std::set<uint8_t> CommandsIn(const std::vector<uint8_t>& received) {
   std::set<uint8_t> codes;
-  bool in_frame = false;
-  for (size_t i = 0; i < received.size(); ++i) {
-    if (received[i] != 0xC0) continue;
-    in_frame = !in_frame;
-    if (in_frame && i + 1 < received.size() && received[i + 1] != 0xC0) codes.insert(received[i + 1]);
-  }
+  for (const auto& frame : FramesIn(received)) codes.insert(frame[0]);
   return codes;
+}
+
+// The bytes of a project the station writes for the demo chip as
+// `prepare` leaves it.
+std::vector<uint8_t> WrittenProject(const std::string& path, const std::function<void(StationState&)>& prepare) {
+  auto st = std::make_unique<StationState>();
+  prepare(*st);
+  WriteProjectFile(*st, path, kStationModelCode);
+  return TempDir::Read(path);
 }
 
 // Runs the project from the command line: the station refuses it, says
@@ -139,11 +148,10 @@ TEST_P(LongerHeaderName, IsRefusedAndNothingIsSent) {
   const LongerNameCase& c = GetParam();
   StationFolder f(2);
   const std::string path = f.Path("longer.RQT");
-  auto st = std::make_unique<StationState>();
-  demo::PrepareDemoProject(*st, kDemoKB);
-  if (!c.object_name.empty()) st->ObjectFileName = c.object_name;
-  WriteProjectFile(*st, path, kStationModelCode);
-  std::vector<uint8_t> file = TempDir::Read(path);
+  std::vector<uint8_t> file = WrittenProject(path, [&c](StationState& st) {
+    demo::PrepareDemoProject(st, kDemoKB);
+    if (!c.object_name.empty()) st.ObjectFileName = c.object_name;
+  });
   ASSERT_EQ(file.at(c.first_zero), 0);
   ASSERT_NE(file.at(c.first_zero - 1), 0);
   file[c.first_zero] = 1;  // '<' under the key 0x3D
@@ -167,13 +175,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(EditedEepProject, LoadsAndDownloadsTheEditedBytes) {
   StationFolder f(2);
   const std::string path = f.Path("edited.RQT");
-  auto st = std::make_unique<StationState>();
-  demo::PrepareDemoProject(*st, "BF7612BM28-SJLX");  // 16 KiB flash, 1 KiB EEP, erased
-  st->ChipClassCode = 0x80;
-  SetMemoryMap(*st);
-  st->Settings.CtrlFlags2 = 0x50;  // erase and write EEP data
-  WriteProjectFile(*st, path, kStationModelCode);
-  std::vector<uint8_t> file = TempDir::Read(path);
+  std::vector<uint8_t> file = WrittenProject(path, [](StationState& st) {
+    demo::PrepareDemoProject(st, "BF7612BM28-SJLX");  // 16 KiB flash, 1 KiB EEP, erased
+    st.ChipClassCode = 0x80;
+    SetMemoryMap(st);
+    st.Settings.CtrlFlags2 = 0x50;  // erase and write EEP data
+  });
   constexpr size_t kFlashBytes = 16 * 1024;
   constexpr size_t kEepKeyAt = project_layout::kMainKeyAt + project_layout::MainSectionSize(kFlashBytes) + 3 + 2;
   const std::map<size_t, uint8_t> edits{{5, 0xA5}, {6, 0x5A}};  // over erased bytes
