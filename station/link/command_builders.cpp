@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "station/data/byte_order.h"
+#include "station/link/command_codes.h"
 #include "station/link/packet_framing.h"
 #include "station/link/packet_send.h"
 #include "station/link/settings_block.h"
@@ -41,7 +42,7 @@ bool SendFlashBlock(StationState& st, uint8_t code, uint16_t index, uint32_t bas
 }
 
 bool SendEEPBlock(StationState& st, int port) {
-  PutCommandHeader(st, 0x5A, 0, kBlockBytes, port);
+  PutCommandHeader(st, kCmdDownloadEEP, 0, kBlockBytes, port);
   std::copy_n(st.EepBuffer.data(), kBlockBytes, Packet(st, port) + kPacketHeaderSize);
   return SendPacket(st, kPacketHeaderSize + kBlockBytes, port);
 }
@@ -55,7 +56,7 @@ bool SendProgramBlock(StationState& st, uint8_t code, uint32_t base, int port) {
 }
 
 bool SendEEPProgram(StationState& st, int port) {
-  PutCommandHeader(st, 0x96, 0, kSettingsBlockSize + kBlockBytes, port);
+  PutCommandHeader(st, kCmdWriteEEP, 0, kSettingsBlockSize + kBlockBytes, port);
   BuildSettingsBlock(st, kPacketHeaderSize, port);
   std::copy_n(st.EepBuffer.data(), kBlockBytes, Packet(st, port) + kSettingsEnd);
   return SendPacket(st, kSettingsEnd + kBlockBytes, port);
@@ -76,7 +77,7 @@ bool SendOptionBlock(StationState& st, uint8_t code, uint16_t parameter, int por
 
 bool SendResetCommand(StationState& st, uint8_t code, int port) {
   uint8_t* p = Packet(st, port);
-  const uint8_t header[10] = {code, 'R', 'E', 'S', 'T', 0xA8, 0x02, 0x00, 0x00, 0x00};
+  const uint8_t header[10] = {code, 'R', 'E', 'S', 'T', kResetMark, 0x02, 0x00, 0x00, 0x00};
   std::copy(std::begin(header), std::end(header), p);
   return SendPacket(st, sizeof header, port);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The 1536-byte configuration image that opens a download ("PXZW", the
 // settings block, the serial-number settings, ChipName, ObjectFileName and
-// the option image, with two check/sum pairs), and its scrambled 0x53
-// packet.
+// the option image, with two check/sum pairs), and its scrambled
+// kCmdConfigImage packet.
 
 #include <cstddef>
 #include <cstdint>
@@ -22,8 +22,8 @@ void WriteConfigImage(StationState& st, std::span<uint8_t, kConfigImageSize> ima
 void BuildConfigImage(StationState& st, size_t offset, int port);
 
 // Sends `code` with the word w in bytes 1-2 and the image, each byte pair
-// XORed with w ^ kConfigScrambleKey (low byte first). Callers pass 0x53
-// and a fresh draw below 65535.
+// XORed with w ^ kConfigScrambleKey (low byte first). Callers pass
+// kCmdConfigImage and a fresh draw below 65535.
 bool SendConfigImage(StationState& st, uint8_t code, uint16_t word, int port);
 
 }  // namespace zek

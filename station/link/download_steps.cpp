@@ -2,6 +2,7 @@
 // blocks, then (with the EEPROM steps) the EEPROM block.
 #include "station/data/info_lines.h"
 #include "station/link/command_builders.h"
+#include "station/link/command_codes.h"
 #include "station/link/operation_steps.h"
 #include "station/link/progress.h"
 #include "station/link/start_download.h"
@@ -13,11 +14,11 @@ void FinishDownload(StationState& st, int port) {
   EndProgress(st, false, port);
   CountDownloadSuccess(st, port);
   AddPortInfoLine(st, "Download Success!", port);
-  SendResetCommand(st, 0x8A, port);
+  SendResetCommand(st, kCmdReset, port);
 }
 
 void SendDownloadBlock(StationState& st, int port) {
-  SendFlashBlock(st, 0x55, st.PortBlockIndex[port], st.ChipStartAddress, port);
+  SendFlashBlock(st, kCmdDownloadMain, st.PortBlockIndex[port], st.ChipStartAddress, port);
 }
 
 }  // namespace

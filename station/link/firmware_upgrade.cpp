@@ -6,6 +6,7 @@
 
 #include "station/data/format.h"
 #include "station/data/info_lines.h"
+#include "station/link/command_codes.h"
 #include "station/link/packet_framing.h"
 #include "station/link/packet_send.h"
 #include "station/link/progress.h"
@@ -14,8 +15,6 @@
 namespace zek {
 namespace {
 
-constexpr uint8_t kBlockCode = 0xB7;
-constexpr uint8_t kFinishCode = 0xBD;
 constexpr uint8_t kBlockDone = 6;  // the only status that counts as a written block
 constexpr uint16_t kBlockDataLength = 0x1020;
 constexpr size_t kMaskOffset = kPacketHeaderSize + kFirmwareBlockBytes;  // 2056
@@ -46,7 +45,7 @@ bool SendFirmwareBlock(StationState& st, uint16_t block, uint8_t slot) {
   if (slot >= kPortSlots) return false;
   uint8_t* p = st.PortPacketBuf[slot].data();
   uint16_t k = static_cast<uint16_t>(st.Random.Below(0xFFF5));
-  p[0] = kBlockCode;
+  p[0] = kCmdFirmwareBlock;
   p[1] = static_cast<uint8_t>(block * 4);
   PutWord(p + 2, k);
   p[4] = static_cast<uint8_t>(st.Random.Below(255));
@@ -70,7 +69,7 @@ bool SendFirmwareBlock(StationState& st, uint16_t block, uint8_t slot) {
 
 bool SendUpgradeFinish(StationState& st, uint8_t slot) {
   if (slot >= kPortSlots) return false;
-  const uint8_t finish[10] = {kFinishCode, 0x00, 'R', 'S', 0x00, 0x00, 0x02, 0x00, 0x00, 0x00};
+  const uint8_t finish[10] = {kCmdFirmwareFinish, 0x00, 'R', 'S', 0x00, 0x00, 0x02, 0x00, 0x00, 0x00};
   std::copy(std::begin(finish), std::end(finish), st.PortPacketBuf[slot].data());
   return SendPacket(st, sizeof finish, slot);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The upgrade of a unit's firmware: the image of the loaded firmware file
-// goes out block by block in scrambled 0xB7 packets, one reply each, and
-// ends with a 0xBD finish packet.
+// goes out block by block in scrambled kCmdFirmwareBlock packets, one
+// reply each, and ends with a kCmdFirmwareFinish packet.
 
 #include <cstdint>
 #include <string>

@@ -1,5 +1,5 @@
 #pragma once
-// The units' stand-alone progress reports (code 0xFD) and OK/NG counting.
+// The units' stand-alone progress reports (kInfoPacketCode) and OK/NG counting.
 
 #include <cstdint>
 

@@ -2,6 +2,7 @@
 
 #include "station/data/info_lines.h"
 #include "station/link/command_builders.h"
+#include "station/link/command_codes.h"
 #include "station/link/operation_states.h"
 #include "station/link/packet_framing.h"
 #include "station/link/progress.h"
@@ -40,7 +41,7 @@ void Begin(StationState& st, const Step& step, int port) {
 
 void StartDownloadMain(StationState& st, int port) {
   Begin(st, kDownloadMain, port);
-  SendFlashBlock(st, 0x55, st.PortBlockIndex[port], st.ChipStartAddress, port);
+  SendFlashBlock(st, kCmdDownloadMain, st.PortBlockIndex[port], st.ChipStartAddress, port);
 }
 
 void StartDownloadEEP(StationState& st, int port) {
@@ -50,17 +51,17 @@ void StartDownloadEEP(StationState& st, int port) {
 
 void StartBlankCheck(StationState& st, int port) {
   Begin(st, kBlankCheck, port);
-  SendSettingsOnly(st, 0x93, 0x05, port);
+  SendSettingsOnly(st, kCmdSubCommand, kSubBlankCheck, port);
 }
 
 void StartErase(StationState& st, int port) {
   Begin(st, kErase, port);
-  SendSettingsOnly(st, 0x93, 0x03, port);
+  SendSettingsOnly(st, kCmdSubCommand, kSubErase, port);
 }
 
 void StartProgram(StationState& st, int port) {
   Begin(st, kProgram, port);
-  SendProgramBlock(st, 0x95, st.ChipStartAddress, port);
+  SendProgramBlock(st, kCmdProgramBlock, st.ChipStartAddress, port);
 }
 
 void StartWriteOTP(StationState& st, int port) {
@@ -70,22 +71,22 @@ void StartWriteOTP(StationState& st, int port) {
 
 void StartVerifyMain(StationState& st, int port) {
   Begin(st, kVerifyMain, port);
-  SendSettingsOnly(st, 0x93, 0x55, port);
+  SendSettingsOnly(st, kCmdSubCommand, kSubVerifyMain, port);
 }
 
 void StartVerifyEEP(StationState& st, int port) {
   Begin(st, kVerifyEEP, port);
-  SendSettingsOnly(st, 0x93, 0x56, port);
+  SendSettingsOnly(st, kCmdSubCommand, kSubVerifyEEP, port);
 }
 
 void StartProtect(StationState& st, int port) {
   Begin(st, kProtect, port);
-  SendSettingsOnly(st, 0x93, 0x53, port);
+  SendSettingsOnly(st, kCmdSubCommand, kSubWriteProtection, port);
 }
 
 void StartWriteOption(StationState& st, int port) {
   Begin(st, kWriteOption, port);
-  SendOptionBlock(st, 0x93, 0x53, port);
+  SendOptionBlock(st, kCmdSubCommand, kSubWriteOption, port);
 }
 
 void FailStep(StationState& st, uint8_t status, int port) {

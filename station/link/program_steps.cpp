@@ -2,13 +2,16 @@
 // EEPROM write, protection or option write, and the chip ID read.
 #include "station/data/info_lines.h"
 #include "station/link/command_builders.h"
+#include "station/link/command_codes.h"
 #include "station/link/operation_steps.h"
 #include "station/link/progress.h"
 
 namespace zek {
 namespace {
 
-void SendNextProgramBlock(StationState& st, int port) { SendProgramBlock(st, 0x95, st.ChipStartAddress, port); }
+void SendNextProgramBlock(StationState& st, int port) {
+  SendProgramBlock(st, kCmdProgramBlock, st.ChipStartAddress, port);
+}
 
 }  // namespace
 
@@ -57,7 +60,7 @@ void OnOTPWriteReply(StationState& st, uint8_t status, int port) {
 void OnProtectReply(StationState& st, uint8_t status, int port) {
   if (!Succeeded(status)) return FailStep(st, status, port);
   AddPortInfoLine(st, "Chip Protected data write success!", port);
-  SendResetCommand(st, 0x86, port);
+  SendResetCommand(st, kCmdResetProtected, port);
   EndProgress(st, false, port);
 }
 

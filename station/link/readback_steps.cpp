@@ -3,6 +3,7 @@
 
 #include "station/data/info_lines.h"
 #include "station/link/command_builders.h"
+#include "station/link/command_codes.h"
 #include "station/link/operation_steps.h"
 #include "station/link/packet_framing.h"
 #include "station/link/progress.h"
@@ -10,7 +11,9 @@
 namespace zek {
 namespace {
 
-void SendReadBlockRequest(StationState& st, int port) { SendSettingsOnly(st, 0x9B, st.PortBlockIndex[port], port); }
+void SendReadBlockRequest(StationState& st, int port) {
+  SendSettingsOnly(st, kCmdReadOutMain, st.PortBlockIndex[port], port);
+}
 
 }  // namespace
 

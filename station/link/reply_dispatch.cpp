@@ -1,6 +1,7 @@
 #include "station/link/reply_dispatch.h"
 
 #include "station/link/chip_info_display.h"
+#include "station/link/command_codes.h"
 #include "station/link/firmware_upgrade.h"
 #include "station/link/info_packet.h"
 #include "station/link/operation_states.h"
@@ -11,7 +12,6 @@
 namespace zek {
 namespace {
 
-constexpr uint8_t kInfoPacketCode = 0xFD;
 // Header, the status byte, the check.
 constexpr uint16_t kShortestReply = kPacketHeaderSize + 1 + 2;
 

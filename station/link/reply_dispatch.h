@@ -10,9 +10,9 @@ namespace zek {
 
 // Decodes the frame in PortFrameBuf[port] (frame_length is the decoder's
 // in/out count) into PortPacketBuf[port]. A bad frame is reported and ends
-// the slot's operation failed; an information packet (0xFD) goes to
-// HandleInfoPacket unchecked, whatever the state; any other reply is
-// checked and dispatched. A checked reply too short to hold a status byte
+// the slot's operation failed; an information packet (kInfoPacketCode)
+// goes to HandleInfoPacket unchecked, whatever the state; any other reply
+// is checked and dispatched. A checked reply too short to hold a status byte
 // counts as a data error (32).
 void HandleReplyPacket(StationState& st, uint16_t& frame_length, int port);
 

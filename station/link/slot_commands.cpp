@@ -3,6 +3,7 @@
 #include "station/data/format.h"
 #include "station/data/info_lines.h"
 #include "station/link/command_builders.h"
+#include "station/link/command_codes.h"
 #include "station/link/operation_states.h"
 #include "station/link/operation_steps.h"
 #include "station/link/progress.h"
@@ -30,7 +31,7 @@ void StartChipDataRead(StationState& st, uint8_t state, const char* line, uint16
   st.PortState[port] = state;
   AddInfoLine(st, Format(line, {port + 1}));
   StartProgress(st, 200, false, port);
-  SendSettingsOnly(st, 0x93, sub_code, port);
+  SendSettingsOnly(st, kCmdSubCommand, sub_code, port);
 }
 
 }  // namespace
@@ -67,15 +68,15 @@ int StartDownloadOnEligibleSlots(StationState& st) {
 }
 
 void StartReadChipID(StationState& st, int port) {
-  StartChipDataRead(st, kStateReadChipID, "Chip %d : Read Chip ID data......", 0x36, port);
+  StartChipDataRead(st, kStateReadChipID, "Chip %d : Read Chip ID data......", kSubReadChipID, port);
 }
 
 void StartReadChipInfo(StationState& st, int port) {
-  StartChipDataRead(st, kStateReadChipInfo, "Chip %d : Read Chip Info Memory......", 0x33, port);
+  StartChipDataRead(st, kStateReadChipInfo, "Chip %d : Read Chip Info Memory......", kSubReadInfoMemory, port);
 }
 
 void StartReadChipOption(StationState& st, int port) {
-  StartChipDataRead(st, kStateReadChipOption, "Chip %d : Read Chip Option Data......", 0x35, port);
+  StartChipDataRead(st, kStateReadChipOption, "Chip %d : Read Chip Option Data......", kSubReadOption, port);
 }
 
 std::string BusyRefusal(const StationState& st) {
@@ -99,7 +100,7 @@ void StartReadMainBack(StationState& st) {
   st.PortAutoSeq[0] = 0;
   st.PortState[0] = kStateReadOut;
   StartProgress(st, st.FlashSizeKB, true, 0);
-  SendSettingsOnly(st, 0x9B, st.PortBlockIndex[0], 0);
+  SendSettingsOnly(st, kCmdReadOutMain, st.PortBlockIndex[0], 0);
 }
 
 void BeginReadEepBack(StationState& st) {
@@ -113,12 +114,12 @@ void BeginReadEepBack(StationState& st) {
 
 void SendReadEepBack(StationState& st) {
   StartProgress(st, 300, false, 0);
-  SendSettingsOnly(st, 0x9C, 0, 0);
+  SendSettingsOnly(st, kCmdReadOutEEP, 0, 0);
 }
 
 void ResetConnectedUnits(StationState& st) {
   for (int slot = 0; slot < st.PortSlotCount && slot < kPortSlots; ++slot) {
-    if (st.PortConnected[slot] == 1) SendResetCommand(st, 0x8A, slot);
+    if (st.PortConnected[slot] == 1) SendResetCommand(st, kCmdReset, slot);
   }
 }
 

@@ -37,7 +37,7 @@ int StartAutoSequence(StationState& st);
 int StartDownloadOnEligibleSlots(StationState& st);
 
 // Chip ID, information block and option data reads: state 35, 37 or 39,
-// the slot's line, timed progress of 200 ticks and the 0x93 sub-command.
+// the slot's line, timed progress of 200 ticks and the sub-command.
 void StartReadChipID(StationState& st, int port);
 void StartReadChipInfo(StationState& st, int port);
 void StartReadChipOption(StationState& st, int port);
@@ -52,14 +52,14 @@ std::string BusyRefusal(const StationState& st);
 // The line that refuses it, or empty when slot 0 may start.
 std::string ReadBackRefusal(const StationState& st);
 // Main memory: an empty line, the start line, state 32, block progress and
-// the first 0x9B request.
+// the first kCmdReadOutMain request.
 void StartReadMainBack(StationState& st);
 // EEPROM data, in two halves around the control-setting refresh: the
-// slot's state and lines first, then progress and the 0x9C request.
+// slot's state and lines first, then progress and the kCmdReadOutEEP request.
 void BeginReadEepBack(StationState& st);
 void SendReadEepBack(StationState& st);
 
-// Sends the off-line reset (0x8A) to every connected slot below
+// Sends the off-line reset (kCmdReset) to every connected slot below
 // PortSlotCount, busy or not; no line and no state change.
 void ResetConnectedUnits(StationState& st);
 

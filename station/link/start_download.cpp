@@ -3,6 +3,7 @@
 #include "serial/comm_port.h"
 #include "station/data/format.h"
 #include "station/data/info_lines.h"
+#include "station/link/command_codes.h"
 #include "station/link/config_image.h"
 #include "station/link/operation_states.h"
 #include "station/link/progress.h"
@@ -18,7 +19,7 @@ void StartDownload(StationState& st, int port) {
   st.PortState[port] = kStateDownloadStart;
   AddInfoLine(st, Format("Programmer %d : Start to download data......", {port + 1}));
   StartProgress(st, 500, true, port);
-  SendConfigImage(st, 0x53, static_cast<uint16_t>(st.Random.Below(65535)), port);
+  SendConfigImage(st, kCmdConfigImage, static_cast<uint16_t>(st.Random.Below(65535)), port);
 }
 
 int StartCommandLineDownload(StationState& st) {

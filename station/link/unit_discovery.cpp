@@ -8,6 +8,7 @@
 #include "station/data/connection_config.h"
 #include "station/data/format.h"
 #include "station/data/info_lines.h"
+#include "station/link/command_codes.h"
 #include "station/link/firmware_upgrade.h"
 #include "station/link/info_packet.h"
 #include "station/link/packet_framing.h"
@@ -18,6 +19,11 @@ namespace {
 constexpr int kReplyTextBytes = 73;
 
 bool Printable(uint8_t b) { return b >= 0x20 && b <= 0x7F; }
+
+// The two lead bytes and room for the mode byte after them.
+bool HasIdentityLead(std::span<const uint8_t> packet) {
+  return packet.size() >= 3 && packet[0] == kIdentityLead1 && packet[1] == kIdentityLead2;
+}
 
 // The n bytes from `from`, each unprintable byte as 0; bytes beyond the
 // packet area count as 0 too.
@@ -63,7 +69,9 @@ bool OlderThanLoaded(const StationState& st, const std::string& token) {
 }  // namespace
 
 bool SendIdentityQuery(StationState& st, int port) {
-  static constexpr uint8_t kQuery[] = {0xC0, 0xA3, 0xA5, 0x35, 0xC0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  // A bare frame with no header or check, and the five 0xFF after it.
+  static constexpr uint8_t kQuery[] = {kSlipEnd, kIdentityLead1, kIdentityLead2, kIdentityQuery, kSlipEnd,
+                                       0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
   std::copy(std::begin(kQuery), std::end(kQuery), st.PortTxBuf[port].begin());
   if (st.PortComm[port] == nullptr) return false;
   return st.PortComm[port]->SendBuffer(st.PortTxBuf[port].data(), sizeof kQuery);
@@ -71,7 +79,7 @@ bool SendIdentityQuery(StationState& st, int port) {
 
 int CheckIdentityReply(const StationState& st, std::span<const uint8_t> packet, std::string& expected,
                        int text_offset) {
-  if (packet.size() < 3 || packet[0] != 0xA3 || packet[1] != 0xA5 || (packet[2] != 0x53 && packet[2] != 0x35))
+  if (!HasIdentityLead(packet) || (packet[2] != kIdentityModeNormal && packet[2] != kIdentityModeUpgradable))
     return kIdentityNotAReply;
   std::string chars = CleanText(packet, kPacketHeaderSize + text_offset, kReplyTextBytes);
   std::string reply_text = UpToFirstZero(chars);
@@ -81,7 +89,7 @@ int CheckIdentityReply(const StationState& st, std::span<const uint8_t> packet, 
 }
 
 int CheckTextReply(std::span<const uint8_t> packet, std::string& expected, int text_offset) {
-  if (packet.size() < 8 || packet[0] != 0xA3 || packet[1] != 0xA5 || packet[2] != 0x35) return kIdentityNotAReply;
+  if (packet.size() < 8 || !HasIdentityLead(packet) || packet[2] != kIdentityModeUpgradable) return kIdentityNotAReply;
   size_t n = packet[6] | (packet[7] << 8);
   if (n == 0) return kIdentityNotAReply;
   std::string reply_text = UpToFirstZero(CleanText(packet, kPacketHeaderSize + text_offset, n + 1));
@@ -97,7 +105,7 @@ void HandleIdentityReply(StationState& st, uint16_t frame_count, int port) {
   if (decoded != 0) return;
   // Only the decoded bytes: the rest of the area holds older packets.
   std::span<const uint8_t> packet = st.PortPacketBuf[port].span().first(length);
-  if (packet[0] == 0xFD) {
+  if (packet[0] == kInfoPacketCode) {
     HandleInfoPacket(st, static_cast<uint8_t>(port));
     return;
   }
