@@ -73,15 +73,19 @@ bool LineReader::Fill() {
 }
 
 bool LineReader::Next(std::string_view& line) {
+  if (after_cr_) {
+    after_cr_ = false;
+    if (begin_ == end_) Fill();
+    if (begin_ < end_ && buf_[begin_] == '\n') ++begin_;
+  }
   size_t scanned = begin_;
   for (;;) {
     const char* base = buf_.data();
-    const void* lf = std::memchr(base + scanned, '\n', end_ - scanned);
-    if (lf != nullptr) {
-      size_t stop = static_cast<size_t>(static_cast<const char*>(lf) - base);
-      size_t len = stop - begin_;
-      if (len > 0 && base[stop - 1] == '\r') --len;
-      line = std::string_view(base + begin_, len);
+    size_t stop = scanned;
+    while (stop < end_ && base[stop] != '\n' && base[stop] != '\r') ++stop;
+    if (stop < end_) {
+      line = std::string_view(base + begin_, stop - begin_);
+      after_cr_ = base[stop] == '\r';
       begin_ = stop + 1;
       return true;
     }
@@ -90,9 +94,7 @@ bool LineReader::Next(std::string_view& line) {
     scanned = begin_ + held;
   }
   if (failed_ || begin_ == end_) return false;
-  size_t len = end_ - begin_;
-  if (buf_[end_ - 1] == '\r') --len;
-  line = std::string_view(buf_.data() + begin_, len);
+  line = std::string_view(buf_.data() + begin_, end_ - begin_);
   begin_ = end_;
   return true;
 }
