@@ -53,6 +53,7 @@ LineReader::LineReader(ByteSource& source) : source_(source), buf_(kChunk) {}
 // Keeps the unread tail, makes room, and reads once more.
 bool LineReader::Fill() {
   if (eof_ || failed_) return false;
+  lf_hint_ = kNoHint;
   if (begin_ > 0) {
     std::memmove(buf_.data(), buf_.data() + begin_, end_ - begin_);
     end_ -= begin_;
@@ -72,6 +73,23 @@ bool LineReader::Fill() {
   return true;
 }
 
+// Remembers the LF it found (or that none is held), so that a file whose
+// lines end in CR alone is not searched to the buffer's end for each line.
+size_t LineReader::NextLf(size_t from) {
+  if (lf_hint_ == kNoHint || lf_hint_ < from) {
+    const void* lf = std::memchr(buf_.data() + from, '\n', end_ - from);
+    lf_hint_ = lf != nullptr ? static_cast<size_t>(static_cast<const char*>(lf) - buf_.data()) : end_;
+  }
+  return lf_hint_;
+}
+
+// The first CR or LF at or after from, end_ when none is held.
+size_t LineReader::NextLineEnd(size_t from) {
+  size_t lf = NextLf(from);
+  const void* cr = std::memchr(buf_.data() + from, '\r', lf - from);
+  return cr != nullptr ? static_cast<size_t>(static_cast<const char*>(cr) - buf_.data()) : lf;
+}
+
 bool LineReader::Next(std::string_view& line) {
   if (after_cr_) {
     after_cr_ = false;
@@ -81,8 +99,7 @@ bool LineReader::Next(std::string_view& line) {
   size_t scanned = begin_;
   for (;;) {
     const char* base = buf_.data();
-    size_t stop = scanned;
-    while (stop < end_ && base[stop] != '\n' && base[stop] != '\r') ++stop;
+    size_t stop = NextLineEnd(scanned);
     if (stop < end_) {
       line = std::string_view(base + begin_, stop - begin_);
       after_cr_ = base[stop] == '\r';

@@ -58,6 +58,10 @@ class LineReader {
 
  private:
   bool Fill();
+  size_t NextLf(size_t from);
+  size_t NextLineEnd(size_t from);
+
+  static constexpr size_t kNoHint = static_cast<size_t>(-1);
 
   ByteSource& source_;
   std::vector<char> buf_;
@@ -66,6 +70,7 @@ class LineReader {
   bool eof_ = false;
   bool failed_ = false;
   bool after_cr_ = false;  // the last line ended at CR: an LF next is its end too
+  size_t lf_hint_ = kNoHint;  // the next LF found, end_ for none held
 };
 
 }  // namespace rhb
