@@ -1,7 +1,8 @@
 #pragma once
 // Decoding a record's data digits into the caller's image. Bytes whose
 // index would reach the window, or whose address would pass the top of the
-// address space, are decoded (they count for the checksum) but not stored.
+// address space, are not stored: the caller reports such a record as
+// outside its window.
 
 #include <algorithm>
 #include <cstdint>
@@ -13,8 +14,9 @@
 namespace rhb {
 
 struct StoreResult {
-  uint8_t check = 0;  // 8-bit sum of every decoded byte
-  uint32_t sum = 0;   // 32-bit sum of the bytes stored
+  uint32_t stored = 0;  // bytes that fit; the rest lay outside
+  uint8_t check = 0;    // 8-bit sum of the bytes stored
+  uint32_t sum = 0;     // 32-bit sum of the bytes stored
 };
 
 // count bytes from digit pairs at line[pos ...], for the addresses from
@@ -25,17 +27,20 @@ inline StoreResult StoreDigits(std::string_view line, size_t pos, uint32_t count
   const char* d = line.data() + pos;
   uint64_t room = index < window ? window - index : 0;
   room = std::min(room, uint64_t{kTopAddress} - address + 1);
-  uint32_t stored = count < room ? count : static_cast<uint32_t>(room);
-  uint8_t* out = stored > 0 ? buffer + index : nullptr;
-  uint32_t i = 0;
-  for (; i < stored; ++i) {
+  r.stored = count < room ? count : static_cast<uint32_t>(room);
+  uint8_t* out = r.stored > 0 ? buffer + index : nullptr;
+  for (uint32_t i = 0; i < r.stored; ++i) {
     uint8_t b = HexDigitsToByte(d[2 * i], d[2 * i + 1]);
     out[i] = b;
     r.check = static_cast<uint8_t>(r.check + b);
     r.sum += b;
   }
-  for (; i < count; ++i) r.check = static_cast<uint8_t>(r.check + HexDigitsToByte(d[2 * i], d[2 * i + 1]));
   return r;
+}
+
+// The first address after n bytes from address, held at the top.
+inline uint32_t AddressAfter(uint32_t address, uint32_t n) {
+  return static_cast<uint32_t>(std::min(uint64_t{address} + n, uint64_t{kTopAddress}));
 }
 
 }  // namespace rhb

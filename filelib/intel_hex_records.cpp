@@ -82,13 +82,21 @@ uint8_t DataRecord(std::string_view line, const Header& h, const Variant& v, uin
       st.span.highest = address;
       return kOutsideWindow;
     }
-    st.span.Widen(address, h.count);
   } else {
     st.span.Widen(address, h.count);
     if (address >= v.window) return kOutsideWindow;
   }
   StoreResult r = StoreDigits(line, kHeaderChars, h.count, buffer, index, v.window, address);
-  if (v.offset) st.sum += r.sum;
+  if (v.offset) {
+    st.sum += r.sum;
+    st.span.Widen(address, r.stored);
+  }
+  // A record running past the window keeps what fits; the rest counts as a
+  // record of its own outside the window (no checksum test).
+  if (r.stored < h.count) {
+    if (v.offset) st.span.highest = AddressAfter(address, r.stored);
+    return kOutsideWindow;
+  }
   uint8_t total = static_cast<uint8_t>(h.Check() + r.check + ByteAt(line, kHeaderChars + 2u * h.count));
   return total == 0 ? kAccepted : kBadChecksum;
 }

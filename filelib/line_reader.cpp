@@ -53,6 +53,7 @@ LineReader::LineReader(ByteSource& source) : source_(source), buf_(kChunk) {}
 // Keeps the unread tail, makes room, and reads once more.
 bool LineReader::Fill() {
   if (eof_ || failed_) return false;
+  lf_hint_ = kNoHint;
   if (begin_ > 0) {
     std::memmove(buf_.data(), buf_.data() + begin_, end_ - begin_);
     end_ -= begin_;
@@ -72,16 +73,36 @@ bool LineReader::Fill() {
   return true;
 }
 
+// Remembers the LF it found (or that none is held), so that a file whose
+// lines end in CR alone is not searched to the buffer's end for each line.
+size_t LineReader::NextLf(size_t from) {
+  if (lf_hint_ == kNoHint || lf_hint_ < from) {
+    const void* lf = std::memchr(buf_.data() + from, '\n', end_ - from);
+    lf_hint_ = lf != nullptr ? static_cast<size_t>(static_cast<const char*>(lf) - buf_.data()) : end_;
+  }
+  return lf_hint_;
+}
+
+// The first CR or LF at or after from, end_ when none is held.
+size_t LineReader::NextLineEnd(size_t from) {
+  size_t lf = NextLf(from);
+  const void* cr = std::memchr(buf_.data() + from, '\r', lf - from);
+  return cr != nullptr ? static_cast<size_t>(static_cast<const char*>(cr) - buf_.data()) : lf;
+}
+
 bool LineReader::Next(std::string_view& line) {
+  if (after_cr_) {
+    after_cr_ = false;
+    if (begin_ == end_) Fill();
+    if (begin_ < end_ && buf_[begin_] == '\n') ++begin_;
+  }
   size_t scanned = begin_;
   for (;;) {
     const char* base = buf_.data();
-    const void* lf = std::memchr(base + scanned, '\n', end_ - scanned);
-    if (lf != nullptr) {
-      size_t stop = static_cast<size_t>(static_cast<const char*>(lf) - base);
-      size_t len = stop - begin_;
-      if (len > 0 && base[stop - 1] == '\r') --len;
-      line = std::string_view(base + begin_, len);
+    size_t stop = NextLineEnd(scanned);
+    if (stop < end_) {
+      line = std::string_view(base + begin_, stop - begin_);
+      after_cr_ = base[stop] == '\r';
       begin_ = stop + 1;
       return true;
     }
@@ -90,9 +111,7 @@ bool LineReader::Next(std::string_view& line) {
     scanned = begin_ + held;
   }
   if (failed_ || begin_ == end_) return false;
-  size_t len = end_ - begin_;
-  if (buf_[end_ - 1] == '\r') --len;
-  line = std::string_view(buf_.data() + begin_, len);
+  line = std::string_view(buf_.data() + begin_, end_ - begin_);
   begin_ = end_;
   return true;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Reading a text file line by line, from a file or from memory (tests and
-// fuzzers). A line ends at LF; a CR just before it is dropped too. A last
-// line without LF still counts. Lines are handed out as views that stay
-// valid until the next call.
+// fuzzers). A line ends at LF, CR or CR LF (one end, so line numbers stay
+// those an editor shows). A last line without an end still counts. Lines
+// are handed out as views that stay valid until the next call.
 
 #include <cstddef>
 #include <string_view>
@@ -58,6 +58,10 @@ class LineReader {
 
  private:
   bool Fill();
+  size_t NextLf(size_t from);
+  size_t NextLineEnd(size_t from);
+
+  static constexpr size_t kNoHint = static_cast<size_t>(-1);
 
   ByteSource& source_;
   std::vector<char> buf_;
@@ -65,6 +69,8 @@ class LineReader {
   size_t end_ = 0;    // one past the last byte held
   bool eof_ = false;
   bool failed_ = false;
+  bool after_cr_ = false;  // the last line ended at CR: an LF next is its end too
+  size_t lf_hint_ = kNoHint;  // the next LF found, end_ for none held
 };
 
 }  // namespace rhb

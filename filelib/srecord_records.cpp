@@ -62,11 +62,17 @@ uint8_t Parse(std::string_view line, const Window& w, uint32_t base, uint8_t* bu
     if (w.offset) st.span.highest = address;
     return kOutsideWindow;
   }
-  st.span.Widen(address, n);
 
   size_t data = kAddressPos + 2u * abytes;
   StoreResult r = StoreDigits(line, data, n, buffer, index, w.size, address);
   st.sum += r.sum;
+  st.span.Widen(address, r.stored);
+  // A record running past the window keeps what fits; the rest counts as a
+  // record of its own outside the window (no checksum test).
+  if (r.stored < n) {
+    if (w.offset) st.span.highest = AddressAfter(address, r.stored);
+    return kOutsideWindow;
+  }
   check = static_cast<uint8_t>(check + r.check + ByteAt(line, data + 2u * n));
   return check == 0xFF ? kAccepted : kBadChecksum;
 }

@@ -44,6 +44,12 @@ std::string HexOutsideThenBad() {
          IntelLine(0, 0x0010, {3}, 1) + "\n" + IntelLine(0, 0x0020, {4}) + "\n";
 }
 
+// Every line end counts once: CR, CR LF and LF; the empty lines 2 and 3 are
+// skipped but counted, so the bad lines are 4 and 6.
+std::string HexMixedLineEnds() {
+  return IntelLine(0, 0x10, {1}) + "\r" + "\r\n" + "\n" + "xyz\r" + IntelLine(0, 0x20, {2}) + "\r\n" + "garbage\r";
+}
+
 struct LoadRun {
   int32_t result;
   uint32_t start = kPreset;
@@ -137,6 +143,19 @@ std::vector<RuleCase> Cases() {
        kPreset},
       {"CrLfLines", false, &kExeOpenFile_HEX_RoutAndRT, nullptr, IntelLine(0, 0x20, {7}) + "\r\n" + ":00000001FF\r\n",
        0, {}, false, 0, {}, {}, 0x20, 0x20, kPreset},
+      {"MixedLineEndsNumberLines", false, &kDoOpenFile_HEX_Routine, nullptr, HexMixedLineEnds(), 0, {}, false, 0,
+       {"Line 4 Data Error : 1.", "Line 6 Data Error : 1."}, {}, 0x10, 0x20, kPreset},
+      // A record partly past the window is reported as one wholly outside.
+      {"HexTailPastWindowOutsideAtEnd", false, &kDoOpenFile_HEX_Routine, nullptr, HexTailPastWindow(), 0, {}, false,
+       6, {}, {kOutside}, 0x10, 0x40000F, kPreset},
+      {"Hex32TailPastWindowNoBox", false, &kDoOpenFile_HEX32_Routine, nullptr, HexTailPastWindow(), 0, {}, true, 0,
+       {}, {}, 0x10, 0x400000, 1 + 136 + 2},
+      {"Hex18FxTailPast16MiBAsks", false, &kDoOpenFile18Fx_HEX_Routine, nullptr, Hex18FxTailPast16MiB(), 0, {A},
+       false, 6, {"Line 3 Data Error : 6."}, {}, 0x10, 0x10, kPreset},
+      {"S19TailPastWindowAsks", true, nullptr, &kDoOpenFile_S19_Routine, STailPastWindow(0, 0x1000000), 0, {A},
+       false, 6, {"Line 2 Data Error : 6."}, {}, 0x10, 0x10, kPreset},
+      {"SxxTailPastWindowNoBox", true, nullptr, &kDoOpenFile_SXx_Routine, STailPastWindow(0x4000, 0x400000), 0x4000,
+       {}, true, 0, {}, {}, 0x4010, 0x404000, 1 + 136 + 2},
       {"S19OutsideAsksLikeAnyCode", true, nullptr, &kDoOpenFile_S19_Routine, SLine('3', 0x01000000, {1}) + "\n", 0,
        {A}, false, 6, {"Line 1 Data Error : 6."}, {}, kPreset, kPreset, kPreset},
       {"S19SilentStops", true, nullptr, &kExeOpenFile_S19_RoutAndRT, SWithBadLine7(), 0, {}, false, 4, {}, {},

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "filelib/DorvikRHB.h"
@@ -117,6 +118,37 @@ TEST_P(ToolFileLoadTest, LoadsByteExact) {
 
 INSTANTIATE_TEST_SUITE_P(Tools, ToolFileLoadTest, ::testing::ValuesIn(ToolCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// objcopy writes CR LF; with every line ended by a bare CR instead,
+// objcopy still reads the file whole, and so must our loaders.
+TEST(ToolFileLoadTest, CrOnlyFilesLoadAsObjcopyReadsThem) {
+  const std::pair<const char*, Loader> formats[] = {{"ihex", Loader::Hex}, {"srec", Loader::S19}};
+  for (const auto& [format, loader] : formats) {
+    SCOPED_TRACE(format);
+    TempDir dir;
+    std::vector<uint8_t> img = RandomBytes(0x3000, 0x5EED);
+    std::string in = dir.Write("img.bin", std::string(img.begin(), img.end()));
+    std::string made = dir.Path("made");
+    std::string log;
+    ASSERT_TRUE(RunTool(Expand("objcopy -I binary -O " + std::string(format) + " --change-addresses OFF IN OUT", in,
+                               made, 0x1000),
+                        &log))
+        << log;
+    std::string cr;
+    for (const std::string& line : Lines(ReadFile(made))) cr += line + "\r";
+    std::string cr_path = dir.Write("cr", cr);
+    std::string back = dir.Path("back.bin");
+    ASSERT_TRUE(RunTool("objcopy -I " + std::string(format) + " -O binary " + cr_path + " " + back, &log)) << log;
+    ASSERT_EQ(ReadFile(back), std::string(img.begin(), img.end()));
+
+    ImageBuffer image;
+    uint32_t start = 0, end = 0;
+    ASSERT_EQ(Load(loader, cr_path, 0, image.data(), &start, &end), 0);
+    EXPECT_EQ(start, 0x1000u);
+    EXPECT_EQ(end, 0x1000u + 0x3000 - 1);
+    EXPECT_EQ(image.At(0x1000, img.size()), img);
+  }
+}
 
 enum class Writer { SRecord, SRecordOffset, IntelHex, IntelHexOffset };
 

@@ -62,4 +62,40 @@ inline std::vector<uint8_t> Ramp(size_t n, uint8_t first = 1) {
   return v;
 }
 
+// Each line ended by LF.
+inline std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string t;
+  for (const std::string& l : lines) t += l + "\n";
+  return t;
+}
+
+// Files whose one record runs from inside a window past its end, between
+// one-byte records at 0x10 and 0x20 (above base for the offset loaders).
+
+// Line 3: 32 bytes at 0x3FFFF0, past the 4 MiB window.
+inline std::string HexTailPastWindow() {
+  return JoinLines({IntelLine(0, 0x0010, {1}), IntelBase(4, 0x003F), IntelLine(0, 0xFFF0, Ramp(32)),
+                    IntelBase(4, 0), IntelLine(0, 0x0020, {2})});
+}
+
+// Line 3: 16 bytes at 0xFFFFF8 for the 18Fx fold (0x0FF0 -> 0xFF0000).
+inline std::string Hex18FxTailPast16MiB() {
+  return JoinLines({IntelLine(0, 0x0010, {1}), IntelBase(4, 0x0FF0), IntelLine(0, 0xFFF8, Ramp(16)),
+                    IntelBase(4, 0), IntelLine(0, 0x0020, {2})});
+}
+
+// Line 4: 16 bytes at 0xFFFFF8 for the 33Fx parser (linear 0xFE0000 and
+// segment 0x10000, which it keeps together).
+inline std::string Hex33FxTailPast16MiB() {
+  return JoinLines({IntelLine(0, 0x0010, {1}), IntelBase(4, 0x00FE), IntelBase(2, 0x1000),
+                    IntelLine(0, 0xFFF8, Ramp(16)), IntelBase(4, 0), IntelBase(2, 0), IntelLine(0, 0x0020, {2})});
+}
+
+// Line 2: 32 bytes from 16 bytes before the end of a window of `size`
+// bytes from `base`.
+inline std::string STailPastWindow(uint32_t base, uint32_t size) {
+  return JoinLines({SLine('1', base + 0x10, {1}), SLine('3', base + size - 0x10, Ramp(32)),
+                    SLine('1', base + 0x20, {2})});
+}
+
 }  // namespace rhbtest

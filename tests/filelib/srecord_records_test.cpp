@@ -43,18 +43,22 @@ std::vector<SCase> Cases() {
       {"CountWithoutDataIsEmpty", false, 0, {"S1030000FC", "S2040000", "S305"}, {0, 0, 0}, 0xFFFFFFFF, 0, {}, 0},
       {"LineShorterThanCount", false, 0, {SLine('1', 0x10, k16).substr(0, 20), "S11"}, {4, 4}, 0xFFFFFFFF, 0, {},
        0},
-      {"TailPast16MiBDropped", false, 0, {SLine('3', 0xFFFFFC, Ramp(8))}, {0}, 0xFFFFFC, 0x1000003,
+      // A record running past the window stores what fits and is outside
+      // (6); the end is what a record of the rest alone would give.
+      {"TailPast16MiBOutside", false, 0, {SLine('3', 0xFFFFFC, Ramp(8))}, {6}, 0xFFFFFC, 0xFFFFFF,
        {{0xFFFFFC, Ramp(4)}}, 10},
+      {"TailPast16MiBBadChecksumStillOutside", false, 0, {SLine('3', 0xFFFFFC, Ramp(8), 1)}, {6}, 0xFFFFFC,
+       0xFFFFFF, {{0xFFFFFC, Ramp(4)}}, 10},
       {"OffsetBelowBaseIgnored", true, 0x4000, {SLine('1', 0x3FF0, k16, 3)}, {0}, 0xFFFFFFFF, 0, {}, 0},
       {"OffsetLandsAboveBase", true, 0x4000, {SLine('1', 0x4010, {0x55, 0x66})}, {0}, 0x4010, 0x4011,
        {{0x10, {0x55, 0x66}}}, 0xBB},
       {"OffsetBeyondWindowSetsHighest", true, 0x4000, {SLine('1', 0x4010, {1}), SLine('3', 0x404000, {2})},
        {0, 6}, 0x4010, 0x404000, {{0x10, {1}}}, 1},
-      {"OffsetTailPastWindowDropped", true, 0x10, {SLine('3', 0x400008, Ramp(16))}, {0}, 0x400008, 0x400017,
+      {"OffsetTailPastWindowOutside", true, 0x10, {SLine('3', 0x400008, Ramp(16))}, {6}, 0x400008, 0x400010,
        {{0x3FFFF8, Ramp(8)}}, 36},
       // Nothing runs past the top of the address space: the end stops at
       // 0xFFFFFFFF and the bytes beyond it are dropped.
-      {"OffsetTailPastTopDropped", true, 0xFFFFFF00, {SLine('3', 0xFFFFFFF8, Ramp(16))}, {0}, 0xFFFFFFF8,
+      {"OffsetTailPastTopOutside", true, 0xFFFFFF00, {SLine('3', 0xFFFFFFF8, Ramp(16))}, {6}, 0xFFFFFFF8,
        0xFFFFFFFF, {{0xF8, Ramp(8)}}, 36},
   };
 }
