@@ -284,9 +284,9 @@ INSTANTIATE_TEST_SUITE_P(
                     kCorrupted},
         // Header fields the image repeats, swapped in the header alone.
         FailureCase{"SwappedChipNameInTheHeader", [](ProjectFields&) {},
-                    [](testing::BuiltProject& b) { SwapStoredBytes(b.bytes, 24); }, 16, kCorrupted},
+                    [](testing::BuiltProject& b) { SwapStoredBytes(b.bytes, file_at::kChipNameAt); }, 16, kCorrupted},
         FailureCase{"SwappedObjectNameInTheHeader", [](ProjectFields&) {},
-                    [](testing::BuiltProject& b) { SwapStoredBytes(b.bytes, 44); }, 16, kCorrupted},
+                    [](testing::BuiltProject& b) { SwapStoredBytes(b.bytes, file_at::kObjectNameAt); }, 16, kCorrupted},
         // One byte more in the header than the image holds, where a whole
         // character would have fitted: the header's name was lengthened.
         FailureCase{"ChipNameOneByteLongerInTheHeader",
@@ -304,15 +304,15 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"EmptyChipNameInTheHeaderOnly", [](ProjectFields& s) { s.chip_name = ""; s.image_chip_name = "A"; },
                     nullptr, 16, kCorrupted},
         FailureCase{"SwappedSNGainInTheHeader", [](ProjectFields&) {},
-                    [](testing::BuiltProject& b) { SwapStoredBytes(b.bytes, 168); }, 16, kCorrupted},
+                    [](testing::BuiltProject& b) { SwapStoredBytes(b.bytes, file_at::kSnGainAt); }, 16, kCorrupted},
         FailureCase{"SwappedInfoSizeInTheHeader", [](ProjectFields&) {},
-                    [](testing::BuiltProject& b) { SwapStoredBytes(b.bytes, 264); }, 16, kCorrupted},
+                    [](testing::BuiltProject& b) { SwapStoredBytes(b.bytes, file_at::kInfoSizeAt); }, 16, kCorrupted},
         FailureCase{"SwappedChipStartInTheHeader", [](ProjectFields& s) { s.chip_start = 0x12300; },
-                    [](testing::BuiltProject& b) { SwapStoredBytes(b.bytes, 280); }, 16, kCorrupted},
+                    [](testing::BuiltProject& b) { SwapStoredBytes(b.bytes, file_at::kChipStartAt); }, 16, kCorrupted},
         FailureCase{"SwappedEepStartInTheHeader", [](ProjectFields&) {},
-                    [](testing::BuiltProject& b) { SwapStoredBytes(b.bytes, 284); }, 16, kCorrupted},
+                    [](testing::BuiltProject& b) { SwapStoredBytes(b.bytes, file_at::kEepStartAt); }, 16, kCorrupted},
         FailureCase{"SwappedInfoStartInTheHeader", [](ProjectFields&) {},
-                    [](testing::BuiltProject& b) { SwapStoredBytes(b.bytes, 288); }, 16, kCorrupted},
+                    [](testing::BuiltProject& b) { SwapStoredBytes(b.bytes, file_at::kInfoStartAt); }, 16, kCorrupted},
         FailureCase{"SwappedChipStartBeforeTheMainSection", [](ProjectFields& s) { s.chip_start = 0x12300; },
                     [](testing::BuiltProject& b) { SwapStoredBytes(b.bytes, b.main_at - 4); }, 16, kCorrupted}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -413,6 +413,39 @@ TEST_F(ProjectFile, WriterDrawsTheTableAndKeysAndReportsTheFile) {
   EXPECT_EQ(fs.boxes.shown[0].kind, "plain");
   EXPECT_EQ(fs.boxes.shown[0].text, message);
   EXPECT_EQ(LastLine(), Line(message));
+}
+
+// Every header field where the tests' own file puts it, the gaps zero.
+TEST_F(ProjectFile, WriterLaysOutTheHeaderAsTheTestsOwnFile) {
+  ProjectFields s;
+  s.header_sums = testing::CarriedSums{0x1A2B, 0x3C4D, 0x5E6F, 0x7081};
+  st.ChipName = s.chip_name;
+  st.ObjectFileName = s.object_name;
+  st.MainAcc32 = static_cast<int32_t>(s.main_acc32);
+  st.FileAcc32 = static_cast<int32_t>(s.file_acc32);
+  st.ParsedByteSum = static_cast<int32_t>(s.parsed_byte_sum);
+  st.Settings.NumberLimit = static_cast<int32_t>(s.number_limit);
+  st.File1Start = s.file1_start;
+  st.File1End = s.file1_end;
+  st.Settings.SNGain = s.sn_gain;
+  st.ChipFlashSizeKB = s.chip_flash_kb;
+  st.FlashSizeKB = static_cast<uint16_t>(s.flash_bytes / 1024);
+  st.EepSize = s.eep_size;
+  st.InfoSize = s.info_size;
+  st.ChipStartAddress = s.chip_start;
+  st.EepStartAddress = s.eep_start;
+  st.InfoStartAddress = s.info_start;
+  st.ProjectSpareByte = s.spare;
+  st.MainAcc16 = s.header_sums->main_acc16;
+  st.MainCrc16 = s.header_sums->main_crc16;
+  st.EepAcc16 = s.header_sums->eep_acc16;
+  st.EepCrc16 = s.header_sums->eep_crc16;
+  const std::string path = dir.File("header.RQT");
+  SaveProjectFile(st, path, s.model);
+  const ProjectBytes file = testing::TempDir::Read(path);
+  const ProjectBytes expected = BuildProject(s).bytes;
+  ASSERT_GE(file.size(), file_at::kTableAt);
+  for (size_t i = 0; i < file_at::kTableAt; ++i) EXPECT_EQ(file[i], expected[i]) << "header byte " << i;
 }
 
 // --- Write, then read into a fresh station ---------------------------------
