@@ -301,6 +301,20 @@ INSTANTIATE_TEST_SUITE_P(
                       s.image_object_name = std::string(47, 'o');
                     },
                     nullptr, 16, kCorrupted},
+        // A lead byte the header's name gained where the image stopped
+        // short of a whole character: the header kept no character there.
+        FailureCase{"ChipNameWithALoneLeadByteInTheHeader",
+                    [](ProjectFields& s) {
+                      s.chip_name = "BF7106AM28-TBBX\xB0";
+                      s.image_chip_name = "BF7106AM28-TBBX";
+                    },
+                    nullptr, 16, kCorrupted},
+        FailureCase{"ChipNameWithALeadByteAndNoTrailByteInTheHeader",
+                    [](ProjectFields& s) {
+                      s.chip_name = "BF7106AM28-TBBX\xB0" "0";
+                      s.image_chip_name = "BF7106AM28-TBBX";
+                    },
+                    nullptr, 16, kCorrupted},
         FailureCase{"EmptyChipNameInTheHeaderOnly", [](ProjectFields& s) { s.chip_name = ""; s.image_chip_name = "A"; },
                     nullptr, 16, kCorrupted},
         FailureCase{"SwappedSNGainInTheHeader", [](ProjectFields&) {},
@@ -675,8 +689,47 @@ INSTANTIATE_TEST_SUITE_P(
         NormalUseCase{"ChipNameCutInsideADoubleByteCharacter",
                       [](ProjectFields& s) { s.chip_name = "BF7106AM28-TBBX\xD0\xBE"; }},
         NormalUseCase{"ChipNameLongerThanTheImagesField",
-                      [](ProjectFields& s) { s.chip_name = "BS32F103RBT6-LQFP64"; }}),
+                      [](ProjectFields& s) { s.chip_name = "BS32F103RBT6-LQFP64"; }},
+        // A writer that cuts at the width of both fields alike.
+        NormalUseCase{"ObjectNameCutInsideACharacterInBothFields",
+                      [](ProjectFields& s) { s.object_name = std::string(47, 'o') + "\xB9"; }},
+        NormalUseCase{"ChipNameCutInsideACharacterAtTheHeadersWidth",
+                      [](ProjectFields& s) { s.chip_name = "BF7106AM28-TBBX-LQF\xD0"; }},
+        // The header's copies end before the key character; the image's go on.
+        NormalUseCase{"NamesContainingTheKeyCharacter",
+                      [](ProjectFields& s) {
+                        s.chip_name = "AB=CD";
+                        s.object_name = "app=1.hex";
+                      }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Past an image field that stopped one byte short, the header may hold a
+// double-byte character whole, or its lead byte where the header's own
+// field ends there too; no other byte, whatever its value.
+TEST_F(ProjectFile, HeaderNamesGoPastTheImageOnlyByWholeCharacters) {
+  const std::string chip = "BF7106AM28-TBBX", object(47, 'o');
+  struct Case {
+    std::string chip, object;
+    bool loads;
+  };
+  for (int b = 1; b <= 0xFF; ++b) {
+    if (b == file_at::kNameKey) continue;  // stored as 0: the name ends before it
+    const bool lead = b >= 0x81 && b <= 0xFE;
+    const std::string x(1, static_cast<char>(b));
+    const Case cases[] = {{chip + x, object, false},          {chip + x + "0", object, false},
+                          {chip + x + "\x7F", object, false}, {chip + x + "@", object, lead},
+                          {chip + x + "\xFE", object, lead},  {chip, object + x, lead}};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      ProjectFields s;
+      s.chip_name = cases[i].chip;
+      s.object_name = cases[i].object;
+      s.image_chip_name = chip;
+      s.image_object_name = object;
+      EXPECT_EQ(ReadInMemory(BuildProject(s).bytes), cases[i].loads ? kProjectOk : kProjectCorrupted)
+          << "byte " << testing::Hex(static_cast<uint64_t>(b)) << ", case " << i;
+    }
+  }
+}
 
 // --- The tests' own check words ---------------------------------------------
 
