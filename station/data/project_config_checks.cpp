@@ -6,11 +6,10 @@
 #include "station/data/byte_order.h"
 #include "station/data/byte_sums.h"
 #include "station/data/config_image_layout.h"
+#include "station/data/project_file_layout.h"
 
 namespace zek {
 namespace {
-
-constexpr char kNameKey = 0x3D;
 
 // Check16 of every byte before check_at there, the 16-bit byte sum of
 // every byte before sum_at there.
@@ -24,20 +23,34 @@ bool IsGbkLeadByte(char c) {
   return b >= 0x81 && b <= 0xFE;
 }
 
+bool IsGbkTrailByte(char c) {
+  const auto b = static_cast<uint8_t>(c);
+  return b >= 0x40 && b <= 0xFE && b != 0x7F;
+}
+
+// Whether the header may hold more of a name than the image, whose copy
+// holds `shown` bytes. A writer cuts a long name at a field's width, or
+// where the next double-byte character would not fit whole: the image's
+// field is then full, or one byte short of a character that the header
+// holds whole or that the header's own field cuts in turn. Any other
+// extra, a lone lead byte above all, was added after the file was written.
+bool HeaderMayHoldMore(std::string_view header, size_t header_width, size_t shown, size_t image_width) {
+  if (shown == image_width) return true;
+  if (shown + 1 != image_width || !IsGbkLeadByte(header[shown])) return false;
+  if (shown + 1 == header_width) return true;
+  return header.size() > shown + 1 && IsGbkTrailByte(header[shown + 1]);
+}
+
 // The header keeps a name up to the first character equal to its key (it is
-// stored as 0); the image keeps it whole, as "?" when empty. A name longer
-// than the image's field is cut there, or one byte short of it where the
-// next character is double-byte and would not fit whole; the header's
-// wider field may then hold more of it.
-bool NamesAgree(std::string_view header, std::span<const uint8_t> field) {
+// stored as 0); the image keeps it whole, as "?" when empty.
+bool NamesAgree(std::string_view header, size_t header_width, std::span<const uint8_t> field) {
   std::string image(field.begin(), field.end());
   image.resize(std::min(image.find('\0'), image.size()));
   if (header.empty() && image == "?") return true;
   const size_t common = std::min(header.size(), image.size());
   if (header.substr(0, common) != std::string_view(image).substr(0, common)) return false;
-  if (image.size() > header.size()) return image[header.size()] == kNameKey;
-  if (header.size() > image.size())
-    return image.size() == field.size() || (image.size() + 1 == field.size() && IsGbkLeadByte(header[image.size()]));
+  if (image.size() > header.size()) return image[header.size()] == static_cast<char>(project_field::kNameKey);
+  if (header.size() > image.size()) return HeaderMayHoldMore(header, header_width, image.size(), field.size());
   return true;
 }
 
@@ -59,8 +72,10 @@ bool HeaderMatchesConfigImage(const ProjectHeaderCopies& h, std::span<const uint
                        Get32(set + set_at::kChipStartAddress) == h.chip_start &&
                        h.main_section_start == h.chip_start && Get32(set + set_at::kEepStartAddress) == h.eep_start &&
                        Get32(set + set_at::kInfoStartAddress) == h.info_start;
-  const bool names = NamesAgree(h.chip_name, area.subspan(at::kChipName, at::kChipNameWidth)) &&
-                     NamesAgree(h.object_file_name, area.subspan(at::kObjectFileName, at::kObjectFileNameWidth));
+  const bool names =
+      NamesAgree(h.chip_name, project_field::kChipNameWidth, area.subspan(at::kChipName, at::kChipNameWidth)) &&
+      NamesAgree(h.object_file_name, project_field::kObjectFileNameWidth,
+                 area.subspan(at::kObjectFileName, at::kObjectFileNameWidth));
   // OptionBuffer's first bytes stand under the check words and again in the option image.
   const auto options = area.subspan(at::kOptions, at::kOptionCopySize);
   return numbers && names && std::equal(options.begin(), options.end(), area.begin() + at::kOptionCopy);

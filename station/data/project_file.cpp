@@ -1,6 +1,8 @@
 #include "station/data/project_file.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <vector>
 
 #include "station/data/byte_order.h"
@@ -11,20 +13,16 @@
 #include "station/data/info_lines.h"
 #include "station/data/programmer_models.h"
 #include "station/data/project_config_checks.h"
+#include "station/data/project_file_layout.h"
 #include "station/data/project_file_stream.h"
 
 namespace zek {
 namespace {
 
-constexpr std::string_view kMagic = "Kelpra";
 constexpr uint8_t kFormatVersion = 2;
-constexpr uint8_t kNameKey = 0x3D;
 constexpr uint8_t kCfgKey = 0x52;
 constexpr uint8_t kMfmKey = 0x6E;
 constexpr uint8_t kEepKey = 0x27;
-constexpr size_t kModelNameWidth = 16;
-constexpr size_t kChipNameWidth = 20;
-constexpr size_t kObjectNameWidth = 48;
 constexpr size_t kTableDraws = kProjectTableSize + 1;  // one more drawn than stored
 constexpr size_t kTrailerSize = 256;
 constexpr uint32_t kMaxFlashKB = kMainBufferSize / 1024;
@@ -53,74 +51,77 @@ struct ProjectHeader {
   }
 };
 
-void WriteHeader(ProjectFileWriter& out, const StationState& st, uint8_t model) {
-  for (char c : kMagic) out.Byte(static_cast<uint8_t>(c));
-  out.Byte(kFormatVersion);
-  out.Byte(model);
-  out.Text(GetProgrammerModelName(model), kModelNameWidth, kNameKey);
-  out.Text(st.ChipName, kChipNameWidth, kNameKey);
-  out.Text(st.ObjectFileName, kObjectNameWidth, kNameKey);
-  out.Zeros(32);
-  out.U32(static_cast<uint32_t>(st.MainAcc32));
-  out.U32(static_cast<uint32_t>(st.FileAcc32));
-  out.U32(static_cast<uint32_t>(st.ParsedByteSum));
-  out.Zeros(20);
-  out.U32(static_cast<uint32_t>(st.Settings.NumberLimit));
-  out.U32(st.File1Start);
-  out.U32(st.File1End);
-  out.U16(st.Settings.SNGain);
-  out.U16(st.ChipFlashSizeKB);
-  out.Zeros(84);
-  out.Byte(1);
-  out.Byte(0);
-  out.U32(static_cast<uint32_t>(st.FlashSizeKB) * 1024);
-  out.U16(st.EepSize);
-  out.U16(st.InfoSize);
-  out.Zeros(14);
-  out.U32(st.ChipStartAddress);
-  out.U32(st.EepStartAddress);
-  out.U32(st.InfoStartAddress);
-  out.Zeros(12);
-  out.Byte(st.ProjectSpareByte);
-  out.Byte(0);
-  for (uint16_t v : {st.MainAcc16, st.MainCrc16, st.EepAcc16, st.EepCrc16}) out.U32(v);
-  out.Zeros(32);
+using HeaderBytes = std::array<uint8_t, project_field::kHeaderSize>;
+
+std::span<uint8_t> NameField(HeaderBytes& h, size_t at, size_t width) { return std::span(h).subspan(at, width); }
+
+std::string NameBytes(const HeaderBytes& h, size_t at, size_t width) {
+  return KeyedTextBytes(std::span(h).subspan(at, width), project_field::kNameKey);
 }
 
-ProjectHeader ReadHeader(ProjectFileReader& in) {
+void WriteHeader(ProjectFileWriter& out, const StationState& st, uint8_t model) {
+  namespace at = project_field;
+  HeaderBytes h{};  // what no field names stays 0
+  std::copy(at::kMagicText.begin(), at::kMagicText.end(), h.begin() + at::kMagic);
+  h[at::kFormatVersion] = kFormatVersion;
+  h[at::kModelCode] = model;
+  PutKeyedText(NameField(h, at::kModelName, at::kModelNameWidth), GetProgrammerModelName(model), at::kNameKey);
+  PutKeyedText(NameField(h, at::kChipName, at::kChipNameWidth), st.ChipName, at::kNameKey);
+  PutKeyedText(NameField(h, at::kObjectFileName, at::kObjectFileNameWidth), st.ObjectFileName, at::kNameKey);
+  Put32(&h[at::kMainAcc32], static_cast<uint32_t>(st.MainAcc32));
+  Put32(&h[at::kFileAcc32], static_cast<uint32_t>(st.FileAcc32));
+  Put32(&h[at::kParsedByteSum], static_cast<uint32_t>(st.ParsedByteSum));
+  Put32(&h[at::kNumberLimit], static_cast<uint32_t>(st.Settings.NumberLimit));
+  Put32(&h[at::kFile1Start], st.File1Start);
+  Put32(&h[at::kFile1End], st.File1End);
+  Put16(&h[at::kSnGain], st.Settings.SNGain);
+  Put16(&h[at::kChipFlashSizeKB], st.ChipFlashSizeKB);
+  h[at::kLayoutMark] = 1;
+  Put32(&h[at::kFlashBytes], static_cast<uint32_t>(st.FlashSizeKB) * 1024);
+  Put16(&h[at::kEepSize], st.EepSize);
+  Put16(&h[at::kInfoSize], st.InfoSize);
+  Put32(&h[at::kChipStartAddress], st.ChipStartAddress);
+  Put32(&h[at::kEepStartAddress], st.EepStartAddress);
+  Put32(&h[at::kInfoStartAddress], st.InfoStartAddress);
+  h[at::kSpareByte] = st.ProjectSpareByte;
+  Put32(&h[at::kMainAcc16], st.MainAcc16);
+  Put32(&h[at::kMainCrc16], st.MainCrc16);
+  Put32(&h[at::kEepAcc16], st.EepAcc16);
+  Put32(&h[at::kEepCrc16], st.EepCrc16);
+  out.Bytes(h);
+}
+
+bool HasMagic(const HeaderBytes& h) {
+  namespace at = project_field;
+  return std::equal(at::kMagicText.begin(), at::kMagicText.end(), h.begin() + at::kMagic);
+}
+
+ProjectHeader ReadHeader(const HeaderBytes& bytes) {
+  namespace at = project_field;
+  const uint8_t* b = bytes.data();
   ProjectHeader h;
-  in.Byte();  // format version
-  h.family = in.Byte();
-  h.model_name = in.Text(kModelNameWidth, kNameKey);
-  h.chip_name = in.TextBytes(kChipNameWidth, kNameKey);
-  h.object_file_name = in.TextBytes(kObjectNameWidth, kNameKey);
-  in.Skip(32);
-  h.main_acc32 = static_cast<int32_t>(in.U32());
-  h.file_acc32 = static_cast<int32_t>(in.U32());
-  h.parsed_byte_sum = static_cast<int32_t>(in.U32());
-  in.Skip(20);
-  in.U32();  // NumberLimit: the configuration area carries it
-  h.file1_start = in.U32();
-  h.file1_end = in.U32();
-  h.sn_gain = in.U16();
-  h.chip_flash_kb = in.U16();
-  in.Skip(84);
-  in.U16();
-  h.flash_bytes = in.U32();
-  h.eep_size = in.U16();
-  h.info_size = in.U16();
-  in.Skip(14);
-  h.chip_start = in.U32();
-  h.eep_start = in.U32();
-  h.info_start = in.U32();
-  in.Skip(12);
-  h.spare = in.Byte();
-  in.Byte();
-  h.main_acc16 = static_cast<uint16_t>(in.U32());
-  h.main_crc16 = static_cast<uint16_t>(in.U32());
-  h.eep_acc16 = static_cast<uint16_t>(in.U32());
-  h.eep_crc16 = static_cast<uint16_t>(in.U32());
-  in.Skip(32);
+  h.family = b[at::kModelCode];
+  h.model_name = FromGbk(NameBytes(bytes, at::kModelName, at::kModelNameWidth));
+  h.chip_name = NameBytes(bytes, at::kChipName, at::kChipNameWidth);
+  h.object_file_name = NameBytes(bytes, at::kObjectFileName, at::kObjectFileNameWidth);
+  h.main_acc32 = static_cast<int32_t>(Get32(b + at::kMainAcc32));
+  h.file_acc32 = static_cast<int32_t>(Get32(b + at::kFileAcc32));
+  h.parsed_byte_sum = static_cast<int32_t>(Get32(b + at::kParsedByteSum));
+  h.file1_start = Get32(b + at::kFile1Start);
+  h.file1_end = Get32(b + at::kFile1End);
+  h.sn_gain = Get16(b + at::kSnGain);
+  h.chip_flash_kb = Get16(b + at::kChipFlashSizeKB);
+  h.flash_bytes = Get32(b + at::kFlashBytes);
+  h.eep_size = Get16(b + at::kEepSize);
+  h.info_size = Get16(b + at::kInfoSize);
+  h.chip_start = Get32(b + at::kChipStartAddress);
+  h.eep_start = Get32(b + at::kEepStartAddress);
+  h.info_start = Get32(b + at::kInfoStartAddress);
+  h.spare = b[at::kSpareByte];
+  h.main_acc16 = static_cast<uint16_t>(Get32(b + at::kMainAcc16));
+  h.main_crc16 = static_cast<uint16_t>(Get32(b + at::kMainCrc16));
+  h.eep_acc16 = static_cast<uint16_t>(Get32(b + at::kEepAcc16));
+  h.eep_crc16 = static_cast<uint16_t>(Get32(b + at::kEepCrc16));
   return h;
 }
 
@@ -168,11 +169,11 @@ struct ProjectContent {
   uint32_t main_section_start = 0;  // the chip start again, before the main section
 };
 
-// Everything after the magic. A bad tag does not stop the read: the next
+// Everything after the header. A bad tag does not stop the read: the next
 // tag is read from the bytes that follow, and the last bad one is the
 // result. Sizes beyond the images end the read before any section.
-uint8_t ReadBody(ProjectFileReader& in, ProjectContent& p) {
-  const ProjectHeader& h = p.header = ReadHeader(in);
+uint8_t ReadBody(ProjectFileReader& in, const HeaderBytes& header, ProjectContent& p) {
+  const ProjectHeader& h = p.header = ReadHeader(header);
   ProjectTable t;
   in.Bytes(t);
   if (!h.FitsImages()) return kProjectCorrupted;
@@ -309,8 +310,10 @@ void SaveProjectFile(StationState& st, const std::string& path, uint8_t model) {
 
 uint8_t ReadProjectFile(StationState& st, const std::string& path) {
   ProjectFileReader in(path);
+  HeaderBytes header;
+  in.Bytes(header);
   ProjectContent content;
-  uint8_t result = in.Tag(kMagic, 0) ? ReadBody(in, content) : kProjectNotKelpra;
+  uint8_t result = HasMagic(header) ? ReadBody(in, header, content) : kProjectNotKelpra;
   if (result == kProjectOk &&
       !(SizesMatchTheSections(content) && ImagesMatchTheirSums(content) && ConfigAreaIntact(content)))
     result = kProjectCorrupted;

@@ -68,14 +68,10 @@ void ProjectFileWriter::U32(uint32_t v) {
   U16(static_cast<uint16_t>(v >> 16));
 }
 
-void ProjectFileWriter::Zeros(size_t count) {
-  for (size_t i = 0; i < count; ++i) Byte(0);
-}
-
 void ProjectFileWriter::Text(std::string_view utf8, size_t width, uint8_t key) {
-  const std::string gbk = FitGbk(utf8, width);
-  for (char c : gbk) Byte(static_cast<uint8_t>(c) ^ key);
-  Zeros(width - gbk.size());
+  std::vector<uint8_t> field(width);
+  PutKeyedText(field, utf8, key);
+  Bytes(field);
 }
 
 void ProjectFileWriter::Close() {
@@ -146,18 +142,6 @@ void ProjectFileReader::Skip(size_t count) {
   for (size_t i = 0; i < count; ++i) Byte();
 }
 
-std::string ProjectFileReader::Text(size_t width, uint8_t key) { return FromGbk(TextBytes(width, key)); }
-
-std::string ProjectFileReader::TextBytes(size_t width, uint8_t key) {
-  std::string gbk;
-  bool ended = false;
-  for (size_t i = 0; i < width; ++i) {
-    uint8_t b = Byte();
-    ended = ended || b == 0;
-    if (!ended) gbk.push_back(static_cast<char>(b ^ key));
-  }
-  return gbk;
-}
 
 bool ProjectFileReader::Tag(std::string_view tag, uint8_t key) {
   bool match = true;
@@ -167,6 +151,22 @@ bool ProjectFileReader::Tag(std::string_view tag, uint8_t key) {
     match = match && b == static_cast<uint8_t>(c);
   }
   return match;
+}
+
+void PutKeyedText(std::span<uint8_t> field, std::string_view utf8, uint8_t key) {
+  const std::string gbk = FitGbk(utf8, field.size());
+  std::fill(std::transform(gbk.begin(), gbk.end(), field.begin(),
+                           [key](char c) { return static_cast<uint8_t>(static_cast<uint8_t>(c) ^ key); }),
+            field.end(), 0);
+}
+
+std::string KeyedTextBytes(std::span<const uint8_t> field, uint8_t key) {
+  std::string gbk;
+  for (uint8_t b : field) {
+    if (b == 0) break;
+    gbk.push_back(static_cast<char>(b ^ key));
+  }
+  return gbk;
 }
 
 void WriteConfigArea(ProjectFileWriter& out, RandomGenerator& random, const ProjectTable& t,

@@ -34,8 +34,7 @@ class ProjectFileWriter {
   void Bytes(std::span<const uint8_t> bytes);
   void U16(uint16_t v);
   void U32(uint32_t v);
-  void Zeros(size_t count);
-  // `width` bytes: the GBK text (whole characters) XOR key, then plain zeros.
+  // `width` bytes, as PutKeyedText lays them out.
   void Text(std::string_view utf8, size_t width, uint8_t key);
   uint32_t Sum() const { return sum_; }
   void Close();
@@ -66,10 +65,6 @@ class ProjectFileReader {
   uint16_t U16();
   uint32_t U32();
   void Skip(size_t count);
-  // A text field: non-zero bytes XOR key, up to the first zero, as UTF-8.
-  std::string Text(size_t width, uint8_t key);
-  // The same as the GBK bytes stored.
-  std::string TextBytes(size_t width, uint8_t key);
   // Whether the next tag.size() bytes, non-zero ones XOR key, are the tag.
   bool Tag(std::string_view tag, uint8_t key);
   bool Short() const { return short_; }
@@ -85,6 +80,11 @@ class ProjectFileReader {
   bool short_ = false;
   uint32_t sum_ = 0;
 };
+
+// A text field: the GBK text (whole characters) XOR key, then plain zeros.
+void PutKeyedText(std::span<uint8_t> field, std::string_view utf8, uint8_t key);
+// The GBK bytes a text field holds: XOR key, up to the first zero.
+std::string KeyedTextBytes(std::span<const uint8_t> field, uint8_t key);
 
 // Key c, then area[i] XOR T[i] XOR c.
 void WriteConfigArea(ProjectFileWriter& out, RandomGenerator& random, const ProjectTable& t,

@@ -284,9 +284,9 @@ INSTANTIATE_TEST_SUITE_P(
                     kCorrupted},
         // Header fields the image repeats, swapped in the header alone.
         FailureCase{"SwappedChipNameInTheHeader", [](ProjectFields&) {},
-                    [](testing::BuiltProject& b) { SwapStoredBytes(b.bytes, 24); }, 16, kCorrupted},
+                    [](testing::BuiltProject& b) { SwapStoredBytes(b.bytes, file_at::kChipNameAt); }, 16, kCorrupted},
         FailureCase{"SwappedObjectNameInTheHeader", [](ProjectFields&) {},
-                    [](testing::BuiltProject& b) { SwapStoredBytes(b.bytes, 44); }, 16, kCorrupted},
+                    [](testing::BuiltProject& b) { SwapStoredBytes(b.bytes, file_at::kObjectNameAt); }, 16, kCorrupted},
         // One byte more in the header than the image holds, where a whole
         // character would have fitted: the header's name was lengthened.
         FailureCase{"ChipNameOneByteLongerInTheHeader",
@@ -301,18 +301,32 @@ INSTANTIATE_TEST_SUITE_P(
                       s.image_object_name = std::string(47, 'o');
                     },
                     nullptr, 16, kCorrupted},
+        // A lead byte the header's name gained where the image stopped
+        // short of a whole character: the header kept no character there.
+        FailureCase{"ChipNameWithALoneLeadByteInTheHeader",
+                    [](ProjectFields& s) {
+                      s.chip_name = "BF7106AM28-TBBX\xB0";
+                      s.image_chip_name = "BF7106AM28-TBBX";
+                    },
+                    nullptr, 16, kCorrupted},
+        FailureCase{"ChipNameWithALeadByteAndNoTrailByteInTheHeader",
+                    [](ProjectFields& s) {
+                      s.chip_name = "BF7106AM28-TBBX\xB0" "0";
+                      s.image_chip_name = "BF7106AM28-TBBX";
+                    },
+                    nullptr, 16, kCorrupted},
         FailureCase{"EmptyChipNameInTheHeaderOnly", [](ProjectFields& s) { s.chip_name = ""; s.image_chip_name = "A"; },
                     nullptr, 16, kCorrupted},
         FailureCase{"SwappedSNGainInTheHeader", [](ProjectFields&) {},
-                    [](testing::BuiltProject& b) { SwapStoredBytes(b.bytes, 168); }, 16, kCorrupted},
+                    [](testing::BuiltProject& b) { SwapStoredBytes(b.bytes, file_at::kSnGainAt); }, 16, kCorrupted},
         FailureCase{"SwappedInfoSizeInTheHeader", [](ProjectFields&) {},
-                    [](testing::BuiltProject& b) { SwapStoredBytes(b.bytes, 264); }, 16, kCorrupted},
+                    [](testing::BuiltProject& b) { SwapStoredBytes(b.bytes, file_at::kInfoSizeAt); }, 16, kCorrupted},
         FailureCase{"SwappedChipStartInTheHeader", [](ProjectFields& s) { s.chip_start = 0x12300; },
-                    [](testing::BuiltProject& b) { SwapStoredBytes(b.bytes, 280); }, 16, kCorrupted},
+                    [](testing::BuiltProject& b) { SwapStoredBytes(b.bytes, file_at::kChipStartAt); }, 16, kCorrupted},
         FailureCase{"SwappedEepStartInTheHeader", [](ProjectFields&) {},
-                    [](testing::BuiltProject& b) { SwapStoredBytes(b.bytes, 284); }, 16, kCorrupted},
+                    [](testing::BuiltProject& b) { SwapStoredBytes(b.bytes, file_at::kEepStartAt); }, 16, kCorrupted},
         FailureCase{"SwappedInfoStartInTheHeader", [](ProjectFields&) {},
-                    [](testing::BuiltProject& b) { SwapStoredBytes(b.bytes, 288); }, 16, kCorrupted},
+                    [](testing::BuiltProject& b) { SwapStoredBytes(b.bytes, file_at::kInfoStartAt); }, 16, kCorrupted},
         FailureCase{"SwappedChipStartBeforeTheMainSection", [](ProjectFields& s) { s.chip_start = 0x12300; },
                     [](testing::BuiltProject& b) { SwapStoredBytes(b.bytes, b.main_at - 4); }, 16, kCorrupted}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -413,6 +427,39 @@ TEST_F(ProjectFile, WriterDrawsTheTableAndKeysAndReportsTheFile) {
   EXPECT_EQ(fs.boxes.shown[0].kind, "plain");
   EXPECT_EQ(fs.boxes.shown[0].text, message);
   EXPECT_EQ(LastLine(), Line(message));
+}
+
+// Every header field where the tests' own file puts it, the gaps zero.
+TEST_F(ProjectFile, WriterLaysOutTheHeaderAsTheTestsOwnFile) {
+  ProjectFields s;
+  s.header_sums = testing::CarriedSums{0x1A2B, 0x3C4D, 0x5E6F, 0x7081};
+  st.ChipName = s.chip_name;
+  st.ObjectFileName = s.object_name;
+  st.MainAcc32 = static_cast<int32_t>(s.main_acc32);
+  st.FileAcc32 = static_cast<int32_t>(s.file_acc32);
+  st.ParsedByteSum = static_cast<int32_t>(s.parsed_byte_sum);
+  st.Settings.NumberLimit = static_cast<int32_t>(s.number_limit);
+  st.File1Start = s.file1_start;
+  st.File1End = s.file1_end;
+  st.Settings.SNGain = s.sn_gain;
+  st.ChipFlashSizeKB = s.chip_flash_kb;
+  st.FlashSizeKB = static_cast<uint16_t>(s.flash_bytes / 1024);
+  st.EepSize = s.eep_size;
+  st.InfoSize = s.info_size;
+  st.ChipStartAddress = s.chip_start;
+  st.EepStartAddress = s.eep_start;
+  st.InfoStartAddress = s.info_start;
+  st.ProjectSpareByte = s.spare;
+  st.MainAcc16 = s.header_sums->main_acc16;
+  st.MainCrc16 = s.header_sums->main_crc16;
+  st.EepAcc16 = s.header_sums->eep_acc16;
+  st.EepCrc16 = s.header_sums->eep_crc16;
+  const std::string path = dir.File("header.RQT");
+  SaveProjectFile(st, path, s.model);
+  const ProjectBytes file = testing::TempDir::Read(path);
+  const ProjectBytes expected = BuildProject(s).bytes;
+  ASSERT_GE(file.size(), file_at::kTableAt);
+  for (size_t i = 0; i < file_at::kTableAt; ++i) EXPECT_EQ(file[i], expected[i]) << "header byte " << i;
 }
 
 // --- Write, then read into a fresh station ---------------------------------
@@ -642,8 +689,47 @@ INSTANTIATE_TEST_SUITE_P(
         NormalUseCase{"ChipNameCutInsideADoubleByteCharacter",
                       [](ProjectFields& s) { s.chip_name = "BF7106AM28-TBBX\xD0\xBE"; }},
         NormalUseCase{"ChipNameLongerThanTheImagesField",
-                      [](ProjectFields& s) { s.chip_name = "BS32F103RBT6-LQFP64"; }}),
+                      [](ProjectFields& s) { s.chip_name = "BS32F103RBT6-LQFP64"; }},
+        // A writer that cuts at the width of both fields alike.
+        NormalUseCase{"ObjectNameCutInsideACharacterInBothFields",
+                      [](ProjectFields& s) { s.object_name = std::string(47, 'o') + "\xB9"; }},
+        NormalUseCase{"ChipNameCutInsideACharacterAtTheHeadersWidth",
+                      [](ProjectFields& s) { s.chip_name = "BF7106AM28-TBBX-LQF\xD0"; }},
+        // The header's copies end before the key character; the image's go on.
+        NormalUseCase{"NamesContainingTheKeyCharacter",
+                      [](ProjectFields& s) {
+                        s.chip_name = "AB=CD";
+                        s.object_name = "app=1.hex";
+                      }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Past an image field that stopped one byte short, the header may hold a
+// double-byte character whole, or its lead byte where the header's own
+// field ends there too; no other byte, whatever its value.
+TEST_F(ProjectFile, HeaderNamesGoPastTheImageOnlyByWholeCharacters) {
+  const std::string chip = "BF7106AM28-TBBX", object(47, 'o');
+  struct Case {
+    std::string chip, object;
+    bool loads;
+  };
+  for (int b = 1; b <= 0xFF; ++b) {
+    if (b == file_at::kNameKey) continue;  // stored as 0: the name ends before it
+    const bool lead = b >= 0x81 && b <= 0xFE;
+    const std::string x(1, static_cast<char>(b));
+    const Case cases[] = {{chip + x, object, false},          {chip + x + "0", object, false},
+                          {chip + x + "\x7F", object, false}, {chip + x + "@", object, lead},
+                          {chip + x + "\xFE", object, lead},  {chip, object + x, lead}};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      ProjectFields s;
+      s.chip_name = cases[i].chip;
+      s.object_name = cases[i].object;
+      s.image_chip_name = chip;
+      s.image_object_name = object;
+      EXPECT_EQ(ReadInMemory(BuildProject(s).bytes), cases[i].loads ? kProjectOk : kProjectCorrupted)
+          << "byte " << testing::Hex(static_cast<uint64_t>(b)) << ", case " << i;
+    }
+  }
+}
 
 // --- The tests' own check words ---------------------------------------------
 

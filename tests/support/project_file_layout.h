@@ -3,8 +3,21 @@
 // header's size fixes them up to the main section, whatever the chip.
 
 #include <cstddef>
+#include <cstdint>
 
 namespace zek::testing::project_layout {
+
+// Header fields the tests reach one by one.
+inline constexpr uint8_t kNameKey = 0x3D;
+inline constexpr size_t kChipNameAt = 24;  // 20 bytes
+inline constexpr size_t kChipNameWidth = 20;
+inline constexpr size_t kObjectNameAt = 44;  // 48 bytes
+inline constexpr size_t kObjectNameWidth = 48;
+inline constexpr size_t kSnGainAt = 168;
+inline constexpr size_t kInfoSizeAt = 264;
+inline constexpr size_t kChipStartAt = 280;
+inline constexpr size_t kEepStartAt = 284;
+inline constexpr size_t kInfoStartAt = 288;
 
 inline constexpr size_t kTableAt = 354;        // T[0 .. 2048]
 inline constexpr size_t kCfgTagAt = 2403;      // "CFG" under its key

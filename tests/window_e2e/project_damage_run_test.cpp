@@ -10,7 +10,9 @@
 #include <map>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <set>
+#include <span>
 
 #include "station/data/chip_memory_map.h"
 #include "station/data/programmer_models.h"
@@ -137,13 +139,15 @@ struct LongerNameCase {
   friend void PrintTo(const LongerNameCase& c, std::ostream* os) { *os << c.name; }
   std::string object_name;  // empty: the demo project's
   size_t first_zero;        // of the header's name field: its end raised by one
+  uint8_t added;            // the name's byte stored there
 };
 
 class LongerHeaderName : public ::testing::TestWithParam<LongerNameCase> {};
 
 // A header name one byte longer than the image's copy, where the image had
-// room for a whole character more: the file's sum kept, the name is not
-// the one the file was written with.
+// room for a whole character more, or for the lead byte the header gained
+// alone: the file's sum kept, the name is not the one the file was
+// written with.
 TEST_P(LongerHeaderName, IsRefusedAndNothingIsSent) {
   const LongerNameCase& c = GetParam();
   StationFolder f(2);
@@ -154,17 +158,98 @@ TEST_P(LongerHeaderName, IsRefusedAndNothingIsSent) {
   });
   ASSERT_EQ(file.at(c.first_zero), 0);
   ASSERT_NE(file.at(c.first_zero - 1), 0);
-  file[c.first_zero] = 1;  // '<' under the key 0x3D
-  StoreSum(file, StoredSum(file) + 1);
-  ASSERT_EQ(SumOfBytes(file), StoredSum(file));
+  file[c.first_zero] = c.added ^ project_layout::kNameKey;
+  StoreSum(file, SumOfBytes(file));
   WriteBytes(path, file);
   ExpectRefusedAndNothingSent(f, path);
 }
 
+// "BF7106AM28-TBBX" in a 16-byte image field; 47 bytes in a 48-byte one.
 INSTANTIATE_TEST_SUITE_P(
     Names, LongerHeaderName,
-    ::testing::Values(LongerNameCase{"ChipName", "", 24 + 15},  // "BF7106AM28-TBBX" in a 16-byte image field
-                      LongerNameCase{"ObjectName", std::string(47, 'o'), 44 + 47}),
+    ::testing::Values(LongerNameCase{"ChipName", "", project_layout::kChipNameAt + 15, '<'},
+                      LongerNameCase{"ObjectName", std::string(47, 'o'), project_layout::kObjectNameAt + 47, '<'},
+                      LongerNameCase{"ChipNameWithALoneLeadByte", "", project_layout::kChipNameAt + 15, 0xB0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The configuration image of a written file.
+std::vector<uint8_t> StoredConfigImage(const std::vector<uint8_t>& file) {
+  std::vector<uint8_t> image(layout::kImageSize);
+  for (size_t i = 0; i < image.size(); ++i) image[i] = ConfigByte(file, i);
+  return image;
+}
+
+// Stores the image back, sealed anew, under the file's own table and key.
+void StoreConfigImage(std::vector<uint8_t>& file, std::vector<uint8_t> image) {
+  SealImage(image);
+  for (size_t i = 0; i < image.size(); ++i) file[kConfigAt + i] = image[i] ^ file[kTableAt + i] ^ file[kConfigKeyAt];
+}
+
+// A name field: its GBK bytes (under the key in the header), then zeros.
+void PutName(std::span<uint8_t> field, const std::string& gbk, uint8_t key) {
+  for (size_t i = 0; i < field.size(); ++i) field[i] = i < gbk.size() ? static_cast<uint8_t>(gbk[i]) ^ key : 0;
+}
+
+struct WrittenNameCase {
+  const char* name;
+  friend void PrintTo(const WrittenNameCase& c, std::ostream* os) { *os << c.name; }
+  std::optional<std::string> object_name;  // the station's, UTF-8; unset: the demo's
+  // The names another writer put in the header and the image, GBK; unset:
+  // as the station wrote them.
+  std::optional<std::string> header_chip, image_chip, header_object, image_object;
+};
+
+class WrittenName : public ::testing::TestWithParam<WrittenNameCase> {};
+
+// Names as the station and other writers make them in normal use: cut at a
+// field's width inside a character, at whole characters, ending the
+// header's copy at the key character, empty. Such a project loads and its
+// images reach the units.
+TEST_P(WrittenName, LoadsAndDownloads) {
+  const WrittenNameCase& c = GetParam();
+  StationFolder f(2);
+  const std::string path = f.Path("named.RQT");
+  std::vector<uint8_t> file = WrittenProject(path, [&c](StationState& st) {
+    demo::PrepareDemoProject(st, kDemoKB);
+    if (c.object_name) st.ObjectFileName = *c.object_name;
+  });
+  const std::span<uint8_t> bytes(file);
+  std::vector<uint8_t> image = StoredConfigImage(file);
+  const auto put = [](std::span<uint8_t> field, const std::optional<std::string>& gbk, uint8_t key) {
+    if (gbk) PutName(field, *gbk, key);
+  };
+  put(bytes.subspan(project_layout::kChipNameAt, project_layout::kChipNameWidth), c.header_chip,
+      project_layout::kNameKey);
+  put(bytes.subspan(project_layout::kObjectNameAt, project_layout::kObjectNameWidth), c.header_object,
+      project_layout::kNameKey);
+  put(std::span(image).subspan(layout::kChipName, layout::kChipNameWidth), c.image_chip, 0);
+  put(std::span(image).subspan(layout::kObjectFileName, layout::kObjectFileNameWidth), c.image_object, 0);
+  StoreConfigImage(file, image);
+  StoreSum(file, SumOfBytes(file));
+  WriteBytes(path, file);
+
+  const std::optional<int> status = f.Run({path, "OFF"}, 60s);
+  ASSERT_TRUE(status.has_value()) << "the station did not exit";
+  EXPECT_EQ(*status, 0);
+  EXPECT_TRUE(fs::exists(f.Path("ResDW.Txt")));
+  ASSERT_EQ(f.Units().Stop(), 0);
+  for (int unit = 1; unit <= 2; ++unit) {
+    EXPECT_EQ(TempDir::Read(f.DumpDir() + "/COM" + std::to_string(unit) + ".download"), demo::DemoImage(kDemoKB))
+        << "unit " << unit;
+  }
+}
+
+const std::string kCutObjectName = std::string(47, 'o') + "\xB9";
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, WrittenName,
+    ::testing::Values(
+        WrittenNameCase{"ObjectNameCutInsideACharacterInBothFields", {}, {}, {}, kCutObjectName, kCutObjectName},
+        WrittenNameCase{"ObjectNameWithALeadByteWhereTheHeadersFieldEnds", {}, {}, {}, kCutObjectName,
+                        std::string(47, 'o')},
+        WrittenNameCase{"ChipNameStoppedShortOfADoubleByteCharacter", {}, "BF7106AM28-TBBX\xD0\xBE", {}, {}, {}},
+        WrittenNameCase{"ObjectNameContainingTheKeyCharacter", "demo=1.hex", {}, {}, {}, {}},
+        WrittenNameCase{"EmptyObjectName", "", {}, {}, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A station edits EEP cells without taking the EEP sums anew; on a chip
