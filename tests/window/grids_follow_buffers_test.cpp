@@ -1,6 +1,8 @@
-// A chip committed after an image was loaded and an EEP cell typed into:
-// the images it brings (erased by the chip dialog, the project's own) must
-// be what the four grids show, with the rows the new chip's areas need.
+// Images changed with no file load after them: what the grids show must be
+// the buffers as they now stand. A chip committed after an image was loaded
+// and an EEP cell typed into brings images of its own (erased by the chip
+// dialog, the project's) and needs its own rows; a read-back that stops
+// midway leaves the blocks it stored.
 
 #include <QAction>
 #include <QLineEdit>
@@ -13,6 +15,7 @@
 #include "tests/window/chip_choice.h"
 #include "tests/window/dialog_driving.h"
 #include "tests/window/image_fixture.h"
+#include "tests/window/station_units_fixture.h"
 
 namespace zek::testing {
 namespace {
@@ -123,6 +126,32 @@ INSTANTIATE_TEST_SUITE_P(
                       // No EEP: the EEP tab is hidden and its grid shows the 512-byte option area.
                       ChipChangeCase{"AProjectWithoutEep", nullptr, "BS32G030CBT6", 8192, 32}),
     [](const auto& info) { return std::string(info.param.name); });
+
+class ReadBackGridTest : public StationUnitsTest {};
+
+// The grid repaints each block as it lands, so a read that fails midway
+// never leaves an earlier read's bytes painted over the ones it stored.
+TEST_F(ReadBackGridTest, ABlockStoredIsShownAlsoWhenTheReadFailsAfterIt) {
+  StartWithUnits({0}, 1);
+  ScriptChipDialog(dialogs, {kEepChip}, Close::Ok);
+  form().DevButton->click();
+  QAbstractItemModel* grid = form().StringGridRdMF->model();
+  ASSERT_EQ(grid->rowCount(), 1024);
+  std::vector<bool> told(1024, false);
+  QObject::connect(grid, &QAbstractItemModel::dataChanged, [&](const QModelIndex& a, const QModelIndex& b) {
+    for (int r = a.row(); r <= b.row(); ++r) told[static_cast<size_t>(r)] = true;
+  });
+  QObject::connect(grid, &QAbstractItemModel::modelReset, [&] { told.assign(told.size(), true); });
+
+  form().SpeedButtonRD->click();
+  ReceiveOn(0, ReplyPacket(0x9B, Bytes(4096, 0x11)));
+  ReceiveOn(0, ReplyPacket(0x9B, Bytes(4096, 0x22)));
+  ReceiveOn(0, StatusReply(0x9B, 0x21));
+  ASSERT_EQ(st().PortBusy[0], 0);
+  ASSERT_EQ(st().ReadMainBuffer[4096], 0x22);
+  for (int r = 0; r < 512; ++r) ASSERT_TRUE(told[static_cast<size_t>(r)]) << "row " << r;
+  EXPECT_EQ(grid->data(grid->index(256, 1)).toString().toStdString(), "22");
+}
 
 }  // namespace
 }  // namespace zek::testing
