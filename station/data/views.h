@@ -96,6 +96,8 @@ class ReadBackView {
   virtual ~ReadBackView() = default;
   virtual void ShowReadMainData() = 0;
   virtual void ShowReadEepData() = 0;
+  // A block landed in ReadMainBuffer; a read that fails later keeps it.
+  virtual void ReadMainBlockStored() {}
 };
 
 // Whoever started a run from the command line and reads what it says: one

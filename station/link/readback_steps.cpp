@@ -27,6 +27,7 @@ void OnReadOutReply(StationState& st, uint8_t status, int port) {
   const uint64_t size = st.ReadMainBuffer.size();
   // A block reaching past the read buffer keeps only what fits.
   if (at < size) std::copy_n(data, std::min<uint64_t>(kBlockBytes, size - at), st.ReadMainBuffer.data() + at);
+  st.Views.ReadBack->ReadMainBlockStored();
   if (AdvanceBlock(st, port, 0, SendReadBlockRequest)) return;
   AddPortInfoLine(st, "Data has been read out!", port);
   EndProgress(st, false, port);

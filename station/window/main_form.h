@@ -299,6 +299,12 @@ class TProgramZEKFrm : public QMainWindow {
   bool EepTabVisible() const;
   // The views and sums of freshly loaded images (a file or a project).
   void ShowLoadedImages();
+  // The four grids laid out for the chip in effect, without sums or lines.
+  void ShowChipGrids();
+  // A main grid over the chip range; an EEP grid over the EEP and info
+  // areas (returns its rows).
+  void FillMainView(HexGridModel& grid);
+  uint32_t FillEepView(HexGridModel& grid);
   HexGridModel* main_grid_ = nullptr;
   HexGridModel* eep_grid_ = nullptr;
   HexGridModel* read_main_grid_ = nullptr;

@@ -22,6 +22,7 @@
 #include "serial/comm_component.h"
 #include "serial/unit_port_scan.h"
 #include "station/window/error_handler.h"
+#include "station/window/hex_grid_model.h"
 #include "station/window/main_form.h"
 #include "station/window/named_widget.h"
 #include "station/window/radio_group.h"
@@ -354,6 +355,7 @@ class FormReadBack : public ReadBackView {
   explicit FormReadBack(TProgramZEKFrm& form) : form_(form) {}
   void ShowReadMainData() override { form_.ShowReadMainData(); }
   void ShowReadEepData() override { form_.ShowReadEepData(); }
+  void ReadMainBlockStored() override { form_.ReadMainGrid().BufferChanged(); }
 
  private:
   TProgramZEKFrm& form_;

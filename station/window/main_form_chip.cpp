@@ -36,8 +36,8 @@ void TProgramZEKFrm::DevButtonClick() {
 
 // The name box sends no change for the name it already shows, yet a chip
 // committed or loaded again brings fresh images and option bytes, which
-// the set-up's state (the pending EEP edit, the option-data boxes) must
-// follow.
+// the set-up's state (the pending EEP edit, the option-data boxes) and
+// the grids must follow.
 void TProgramZEKFrm::ShowChipName() {
   const QString name = QString::fromStdString(st_.ChipName);
   if (MCUNameEdit->text() == name) {
@@ -45,6 +45,7 @@ void TProgramZEKFrm::ShowChipName() {
   } else {
     MCUNameEdit->setText(name);
   }
+  ShowChipGrids();
 }
 
 void TProgramZEKFrm::MCUNameEditChange() {

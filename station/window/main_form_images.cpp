@@ -243,8 +243,7 @@ void TProgramZEKFrm::ShowEepBuffer() {
   const auto eep = st_.EepBuffer.span();
   RefreshEepSums(st_);
   AddInfoLine(Format("Chip EEP Data ACC Sum = 0x%0.4x", {st_.EepAcc16}));
-  const uint32_t rows = EepGridRows(st_.EepSize, st_.InfoSize, kEepBufferSize);
-  EepGrid().Show(st_.EepStartAddress, 0, rows);
+  const uint32_t rows = FillEepView(EepGrid());
   const bool data = HoldsNonErased(eep, 0, uint64_t{rows} * kGridRowBytes);
   ChkBoxErsEE->setChecked(data);
   ChkBoxPrgEE->setChecked(data);
@@ -260,14 +259,34 @@ void TProgramZEKFrm::ShowReadMainData() {
   AddInfoLine(Format("Read Current Chip Data ACC CheckSum = 0x%0.8x(0x%0.4x).", {sum, sum & 0xFFFF}));
   AddInfoLine(Format("Read Current Chip Data CRC CheckSum = 0x%0.4x.", {check}));
   AddPlainLine(st_, kDots);
-  ReadMainGrid().Show(st_.ChipStartAddress, st_.ChipStartAddress,
-                      MainGridRows(st_.ChipStartAddress, st_.ChipEndAddress, kMainBufferSize));
+  FillMainView(ReadMainGrid());
 }
 
 void TProgramZEKFrm::ShowReadEepData() {
   ShowTab(ViewPageCtrl, TabSheetRdEEP);
   AddInfoLine(Format("Read Chip EEP Data ACC Sum = 0x%0.8x", {SumOfFirst(st_.ReadEepBuffer.span(), st_.EepSize)}));
-  ReadEepGrid().Show(st_.EepStartAddress, 0, EepGridRows(st_.EepSize, st_.InfoSize, kEepBufferSize));
+  FillEepView(ReadEepGrid());
+}
+
+// A committed chip brings its own images (erased, or a project's) and
+// areas: every grid takes the chip's rows over its buffer as it now
+// stands, and text typed into an earlier image goes with it.
+void TProgramZEKFrm::ShowChipGrids() {
+  FillMainView(MainGrid());
+  FillEepView(EepGrid());
+  FillMainView(ReadMainGrid());
+  FillEepView(ReadEepGrid());
+}
+
+void TProgramZEKFrm::FillMainView(HexGridModel& grid) {
+  grid.Show(st_.ChipStartAddress, st_.ChipStartAddress,
+            MainGridRows(st_.ChipStartAddress, st_.ChipEndAddress, kMainBufferSize));
+}
+
+uint32_t TProgramZEKFrm::FillEepView(HexGridModel& grid) {
+  const uint32_t rows = EepGridRows(st_.EepSize, st_.InfoSize, kEepBufferSize);
+  grid.Show(st_.EepStartAddress, 0, rows);
+  return rows;
 }
 
 }  // namespace zek
