@@ -44,15 +44,12 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
-void ReadDeviceLine(StationState& st, const std::string& line, PortListView& combo) {
+void ReadDeviceLine(const std::string& line, ConnectionIni& ini) {
   if (line.size() < 4) return;
   int slot = line[3] - '1';
   if (slot < 0 || slot >= kPortSlots) return;
   size_t c = line.find('C');
-  std::string name = c == std::string::npos ? std::string() : line.substr(c);
-  st.PortComName[slot] = name;
-  combo.AddItem(name);
-  if (st.PortComm[slot]) st.PortComm[slot]->SetCommName(name);
+  ini.Devices.emplace_back(slot, c == std::string::npos ? std::string() : line.substr(c));
 }
 
 }  // namespace
@@ -65,22 +62,37 @@ uint8_t ParseDeviceCount(std::string_view line) {
   return 0;
 }
 
-void ReadConnectionIni(StationState& st, const std::string& path, PortListView& combo) {
-  combo.ClearItems();
+ConnectionIni ReadConnectionFile(const std::string& path) {
   File file(std::fopen(path.c_str(), "rb"), &std::fclose);
   if (!file) throw FileError(errno, path);
+  ConnectionIni ini;
   std::string line;
   bool found = false;
   while (!found && ReadLine(file.get(), path, line)) found = line == "[Connection]";
   while (found && ReadLine(file.get(), path, line)) {
     std::string upper = UpperCase(line);
     if (StartsWith(upper, "TOTDEV")) {
-      st.PortSlotCount = ParseDeviceCount(upper);
+      ini.SlotCount = ParseDeviceCount(upper);
     } else if (StartsWith(upper, "DEV")) {
-      ReadDeviceLine(st, upper, combo);
+      ReadDeviceLine(upper, ini);
     }
   }
+  return ini;
+}
+
+void ApplyConnectionIni(StationState& st, const ConnectionIni& ini, PortListView& combo) {
+  combo.ClearItems();
+  for (const auto& [slot, name] : ini.Devices) {
+    st.PortComName[slot] = name;
+    combo.AddItem(name);
+    if (st.PortComm[slot]) st.PortComm[slot]->SetCommName(name);
+  }
+  if (ini.SlotCount) st.PortSlotCount = *ini.SlotCount;
   combo.SetText(st.PortComName[0]);
+}
+
+void ReadConnectionIni(StationState& st, const std::string& path, PortListView& combo) {
+  ApplyConnectionIni(st, ReadConnectionFile(path), combo);
 }
 
 void ScanSerialPorts(StationState& st, PortListView& combo) {
@@ -99,15 +111,22 @@ void ScanSerialPorts(StationState& st, PortListView& combo) {
   combo.SetText(items.back());
 }
 
-void LoadDeviceConfig(StationState& st, PortListView& combo) {
+std::optional<ConnectionIni> ReadDeviceConfigFile(const StationState& st) {
   std::string path = st.AppDir + kConnectionFileName;
   std::error_code ec;
-  if (std::filesystem::exists(path, ec)) {
-    ReadConnectionIni(st, path, combo);
+  if (!std::filesystem::exists(path, ec)) return std::nullopt;
+  return ReadConnectionFile(path);
+}
+
+void ApplyDeviceConfig(StationState& st, const std::optional<ConnectionIni>& ini, PortListView& combo) {
+  if (ini) {
+    ApplyConnectionIni(st, *ini, combo);
   } else {
     ScanSerialPorts(st, combo);
   }
 }
+
+void LoadDeviceConfig(StationState& st, PortListView& combo) { ApplyDeviceConfig(st, ReadDeviceConfigFile(st), combo); }
 
 void SaveCOMConfigtoFile1Click(StationState& st) {
   std::vector<std::string> items = st.Views.ComboBoxCOM->Items();

@@ -5,8 +5,11 @@
 // can be opened now). Main thread only.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "station/data/station_state.h"
 #include "station/data/views.h"
@@ -15,15 +18,34 @@ namespace zek {
 
 inline constexpr const char* kConnectionFileName = "ConfigZEK.ini";
 
+// The "[Connection]" section of a connection file, read but not applied.
+struct ConnectionIni {
+  std::optional<uint8_t> SlotCount;                  // the last TOTDEV line's
+  std::vector<std::pair<int, std::string>> Devices;  // slot and name, in file order
+};
+
 // ReadConnectionIni of AppDir's "ConfigZEK.ini" when it exists, else
 // ScanSerialPorts.
 void LoadDeviceConfig(StationState& st, PortListView& combo);
 
-// Clears the list, then reads every line after the line "[Connection]":
-// a TOTDEV line sets PortSlotCount, a DEV<n> line names slot n-1 (its
-// PortComName, its component's CommName and a list item). Keys match
-// without regard to case. The box text ends as PortComName[0]. Raises
-// FileError when the file cannot be opened or read.
+// LoadDeviceConfig in two halves, so a caller can read before it changes
+// anything: AppDir's file read whole (nothing when there is none; raises
+// FileError when it cannot be opened or read, having changed nothing),
+// then the list made from it, or from the scan when there was no file.
+std::optional<ConnectionIni> ReadDeviceConfigFile(const StationState& st);
+void ApplyDeviceConfig(StationState& st, const std::optional<ConnectionIni>& ini, PortListView& combo);
+
+// Reads every line after the line "[Connection]": a TOTDEV line gives the
+// slot count, a DEV<n> line names slot n-1. Keys match without regard to
+// case. Raises FileError when the file cannot be opened or read.
+ConnectionIni ReadConnectionFile(const std::string& path);
+
+// Clears the list, sets PortSlotCount, and for each device its slot's
+// PortComName, its component's CommName and a list item. The box text ends
+// as PortComName[0].
+void ApplyConnectionIni(StationState& st, const ConnectionIni& ini, PortListView& combo);
+
+// Both in turn: a file that cannot be read changes nothing.
 void ReadConnectionIni(StationState& st, const std::string& path, PortListView& combo);
 
 // The slot count of an upper-cased TOTDEV line: the first decimal digit

@@ -60,11 +60,28 @@ void StoreControlSettings(ProgrammerSettings& s, const SettingsControls& c) {
   s.SNFlags = c.CheckBoxCtrl ? s.SNFlags | kNumberLimitOn : s.SNFlags & ~kNumberLimitOn;
 }
 
-std::vector<std::string> StoreSNControls(ProgrammerSettings& s, const SettingsControls& c,
+SNEntries ReadSNEntries(const SettingsControls& c) {
+  auto read = [](const std::string& text, SNEntry entry) {
+    try {
+      return StrToInt(text);
+    } catch (const ConvertError&) {
+      throw SNEntryError(text, entry);
+    }
+  };
+  SNEntries entries;
+  entries.Gain = static_cast<uint16_t>(read(c.GainEdit, SNEntry::Gain));
+  // With the S/N off its edits are disabled and not read.
+  if (!c.CheckBoxSN) return entries;
+  entries.Value = read(c.SNEdit, SNEntry::Value);
+  entries.Address = read(c.AddrEdit, SNEntry::Address);
+  return entries;
+}
+
+std::vector<std::string> StoreSNControls(ProgrammerSettings& s, const SettingsControls& c, const SNEntries& entries,
                                          uint32_t eep_start_address) {
   s.SNLength = 4;
   s.SNFlags &= kNumberLimitOn;
-  s.SNGain = static_cast<uint16_t>(StrToInt(c.GainEdit));
+  s.SNGain = entries.Gain;
   if (!c.CheckBoxSN) {
     s.SNValue = 0;
     s.SNAddress = -1;
@@ -78,8 +95,8 @@ std::vector<std::string> StoreSNControls(ProgrammerSettings& s, const SettingsCo
   } else if (c.ChkBoxSNDP) {
     s.SNFlags |= kSNDecimal;
   }
-  s.SNValue = StrToInt(c.SNEdit);
-  s.SNAddress = StrToInt(c.AddrEdit);
+  s.SNValue = entries.Value;
+  s.SNAddress = entries.Address;
   if (static_cast<uint32_t>(s.SNAddress) >= eep_start_address) s.SNFlags |= kSNAtEep;
   return {"> Serial No. function is used : ",
           Format("> SN Address is 0x%0.6x,Current SN is 0x%0.8x.", {s.SNAddress, s.SNValue})};

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "station/data/errors.h"
 #include "station/data/station_state.h"
 
 namespace zek {
@@ -44,10 +45,30 @@ SettingsControls LoadSettingsControls(const ProgrammerSettings& s);
 // limit and its SNFlags bit.
 void StoreControlSettings(ProgrammerSettings& s, const SettingsControls& c);
 
-// OK's S/N store, field by field in order: a text that is not a 32-bit
-// integer raises ConvertError and leaves what was stored before it.
-// Returns the lines for the information log.
-std::vector<std::string> StoreSNControls(ProgrammerSettings& s, const SettingsControls& c,
+// The S/N edits as OK takes them: the gain always, the value and the
+// address only with the S/N on.
+struct SNEntries {
+  uint16_t Gain = 0;  // the low 16 bits of the text's integer
+  int32_t Value = 0;
+  int32_t Address = -1;
+};
+
+enum class SNEntry { Gain, Value, Address };
+
+// A refused S/N edit: the conversion message, and which edit it was.
+class SNEntryError : public ConvertError {
+ public:
+  SNEntryError(std::string_view text, SNEntry entry) : ConvertError(text), Entry(entry) {}
+  SNEntry Entry;
+};
+
+// Reads the S/N edits in OK's order and changes nothing: the first text
+// that is not a 32-bit integer raises SNEntryError.
+SNEntries ReadSNEntries(const SettingsControls& c);
+
+// OK's S/N store from edits already read; it cannot fail. Returns the
+// lines for the information log.
+std::vector<std::string> StoreSNControls(ProgrammerSettings& s, const SettingsControls& c, const SNEntries& entries,
                                          uint32_t eep_start_address);
 
 // The edition's pieces of the setup summary.

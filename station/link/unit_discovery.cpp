@@ -129,6 +129,8 @@ void HandleIdentityReply(StationState& st, uint16_t frame_count, int port) {
 }
 
 void BitBtnFreshClick(StationState& st) {
+  // A list file that cannot be read leaves the ports and the list alone.
+  const std::optional<ConnectionIni> ini = ReadDeviceConfigFile(st);
   st.Views.ComboBoxCOM->ClearItems();
   // Every slot: an earlier search may have opened more than PortSlotCount.
   for (int slot = 0; slot < kPortSlots; ++slot) {
@@ -136,7 +138,7 @@ void BitBtnFreshClick(StationState& st) {
     st.PortConnected[slot] = 0;
     st.PortBusy[slot] = 0;
   }
-  LoadDeviceConfig(st, *st.Views.ComboBoxCOM);
+  ApplyDeviceConfig(st, ini, *st.Views.ComboBoxCOM);
 }
 
 void BitBtnFindCOMClick(StationState& st) {

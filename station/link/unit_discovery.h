@@ -38,7 +38,8 @@ void HandleIdentityReply(StationState& st, uint16_t frame_count, int port);
 
 // The logic of "Fresh Device" up to the gauge layout, which the window does:
 // closes every open slot, whatever PortSlotCount says, clears the list and
-// reloads it.
+// reloads it. A list file that cannot be read raises FileError before
+// anything changes.
 void BitBtnFreshClick(StationState& st);
 
 // "Find Device": opens every listed port (at most ten) and queries it.

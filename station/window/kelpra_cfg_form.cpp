@@ -80,9 +80,23 @@ SettingsControls TKelpraCfgForm::Controls() const {
 
 void TKelpraCfgForm::BitBtn2Click() {
   const SettingsControls c = Controls();
+  const SNEntries entries = ReadEntries(c);
   StoreControlSettings(st_.Settings, c);
-  StoreSNSettings();
+  StoreSNSettings(c, entries);
   main_.SetCfgInfoLines(SetupSummaryLines(c, st_.Settings.NumberLimit, SummaryTexts()));
+  accept();
+}
+
+// The refused edit takes the focus, so the operator corrects it or cancels.
+SNEntries TKelpraCfgForm::ReadEntries(const SettingsControls& c) {
+  try {
+    return ReadSNEntries(c);
+  } catch (const SNEntryError& e) {
+    LimitedEdit* edit = e.Entry == SNEntry::Gain ? GainEdit : e.Entry == SNEntry::Value ? SNEdit : AddrEdit;
+    edit->setFocus();
+    edit->selectAll();
+    throw;
+  }
 }
 
 void TKelpraCfgForm::ShowSettingsSummary() {
@@ -90,8 +104,8 @@ void TKelpraCfgForm::ShowSettingsSummary() {
   main_.SetCfgInfoLines(SetupSummaryLines(Controls(), st_.Settings.NumberLimit, SummaryTexts()));
 }
 
-void TKelpraCfgForm::StoreSNSettings() {
-  for (const std::string& line : StoreSNControls(st_.Settings, Controls(), st_.EepStartAddress))
+void TKelpraCfgForm::StoreSNSettings(const SettingsControls& c, const SNEntries& entries) {
+  for (const std::string& line : StoreSNControls(st_.Settings, c, entries, st_.EepStartAddress))
     main_.Memo().AppendLine(line);
 }
 

@@ -27,8 +27,11 @@ class TKelpraCfgForm : public QDialog {
 
   // Handlers.
   void FormShow();
+  // OK: every entry is read before anything changes; a refused one keeps
+  // the settings, the summary and the log as they were and the dialog open
+  // on it.
   void BitBtn2Click();
-  void StoreSNSettings();
+  void StoreSNSettings(const SettingsControls& c, const SNEntries& entries);
   void CheckBoxSNClick();
   void ChkBoxSNDPClick();
   void CheckBoxAutClick();
@@ -70,6 +73,7 @@ class TKelpraCfgForm : public QDialog {
   void BindHandlers();
   void SetCaptions();
   SetupSummaryTexts SummaryTexts() const;
+  SNEntries ReadEntries(const SettingsControls& c);
 
   TProgramZEKFrm& main_;
   StationState& st_;

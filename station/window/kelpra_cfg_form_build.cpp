@@ -142,11 +142,8 @@ void TKelpraCfgForm::BindHandlers() {
   // A change of state, by the operator or by loading, runs the action.
   for (const auto& [box, action] : actions)
     connect(box, &QCheckBox::toggled, this, [this, action = action] { RunGuarded([&] { (this->*action)(); }); });
-  // OK closes also when storing failed; what was stored before stays.
-  connect(BitBtn2, &QPushButton::clicked, this, [this] {
-    RunGuarded([this] { BitBtn2Click(); });
-    accept();
-  });
+  // OK closes the dialog itself, once it has stored.
+  connect(BitBtn2, &QPushButton::clicked, this, [this] { RunGuarded([this] { BitBtn2Click(); }); });
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -103,13 +103,15 @@ void TProgramZEKFrm::BitBtn2Click() {
   if (!IdleGuard()) return;
   const QString text = EditEEP->text();
   if (text.isEmpty()) return;
-  st_.EepEdited = 1;
   const uint8_t value = static_cast<uint8_t>(StrToInt("0x" + text.toStdString()));
   // The selection may have left the bytes while the editor was open; an
   // address or text cell has no byte of its own to take the value.
   if (!IsByteCell(eep_column_, eep_row_)) return;
   const uint64_t index = uint64_t{16} * static_cast<uint64_t>(eep_row_ - 1) + static_cast<uint64_t>(eep_column_ - 1);
   if (index >= st_.EepBuffer.size()) return;
+  // Only a stored byte is an edit: the flag makes the next command copy the
+  // EEP image into the main image.
+  st_.EepEdited = 1;
   st_.EepBuffer[index] = value;
   // Commands and project saves carry the EEP sums: they follow the edit.
   RefreshEepSums(st_);

@@ -198,15 +198,31 @@ TEST_F(ConnectionFile, TheReaderSetsTheSlotsComponentName) {
   EXPECT_EQ(fs.st.PortComName[3], "COM21");
 }
 
-TEST_F(ConnectionFile, AMissingFileIsAFileErrorAfterTheListIsCleared) {
-  list.AddItem("COM1");
-  try {
-    Read();
-    FAIL() << "no error";
-  } catch (const FileError& e) {
-    EXPECT_STREQ(e.what(), "File not found");
+// A file that cannot be read, missing or a folder, raises its error and
+// leaves the list, the slot count and the slots' names as they were.
+TEST_F(ConnectionFile, AFileThatCannotBeReadChangesNothing) {
+  for (const bool folder : {false, true}) {
+    SCOPED_TRACE(folder ? "folder" : "missing");
+    if (folder) fs::create_directory(dir / kConnectionFileName);
+    list.ClearItems();
+    list.AddItem("COM1");
+    list.SetText("COM1");
+    fs.st.PortSlotCount = 3;
+    fs.st.PortComName[0] = "COM1";
+    try {
+      Read();
+      ADD_FAILURE() << "no error";
+    } catch (const FileError& e) {
+      EXPECT_EQ(e.ErrorNumber(), folder ? EISDIR : ENOENT);
+      if (!folder) {
+        EXPECT_STREQ(e.what(), "File not found");
+      }
+    }
+    EXPECT_EQ(list.Items(), (Names{"COM1"}));
+    EXPECT_EQ(list.Text(), "COM1");
+    EXPECT_EQ(fs.st.PortSlotCount, 3);
+    EXPECT_EQ(fs.st.PortComName[0], "COM1");
   }
-  EXPECT_EQ(list.Count(), 0);
 }
 
 TEST(ParseDeviceCount, ReadsOneDigitFromTheSixthCharacter) {

@@ -138,7 +138,7 @@ TEST_P(StoreSNControlsTest, SetsTheFlagsOfTheFirstChoiceAndTheAddressBit) {
   c.SNEdit = "$12345678";
   c.GainEdit = "0x10005";
   c.AddrEdit = k.address;
-  const std::vector<std::string> lines = StoreSNControls(s, c, k.eep_start);
+  const std::vector<std::string> lines = StoreSNControls(s, c, ReadSNEntries(c), k.eep_start);
   EXPECT_EQ(s.SNFlags, k.flags);
   EXPECT_EQ(s.SNLength, 4);
   EXPECT_EQ(s.SNGain, 5);  // low 16 bits, also when the S/N is off
@@ -168,40 +168,54 @@ INSTANTIATE_TEST_SUITE_P(
                       SNCase{true, false, false, false, "0xFFFFFFFF", 0xFFFFFFFF, 0xC1}),
                          [](const auto& info) { return std::to_string(info.index) + "_At" + ::zek::testing::CaseName(info.param.address) + "_Eep" + ::zek::testing::Hex(info.param.eep_start); });
 
-TEST(StoreSNControls, StopsAtTheFirstTextThatIsNoNumberKeepingWhatWasStored) {
-  ProgrammerSettings s;
-  s.SNFlags = 0xFF;
-  s.SNValue = 7;
-  s.SNAddress = 8;
+struct RefusalCase {
+  const char* name;
+  bool on;
+  const char *gain, *value, *address;
+  const char* message;  // empty: every edit OK reads is a number
+  SNEntry entry;
+};
+
+class ReadSNEntriesTest : public ::testing::TestWithParam<RefusalCase> {};
+
+// The first edit, in OK's order, that is no 32-bit integer is named with
+// the conversion message; with the S/N off its value and address are not
+// read at all.
+TEST_P(ReadSNEntriesTest, NamesTheFirstEditThatIsNoNumber) {
+  const RefusalCase& k = GetParam();
   SettingsControls c;
-  c.CheckBoxSN = true;
-  c.ChkBoxSNDP = true;
-  c.GainEdit = "3";
-  c.SNEdit = "2415919104";
-  c.AddrEdit = "0x100";
-  try {
-    StoreSNControls(s, c, 0);
-    ADD_FAILURE() << "accepted";
-  } catch (const ConvertError& e) {
-    EXPECT_STREQ(e.what(), "'2415919104' is not a valid integer value");
+  c.CheckBoxSN = k.on;
+  c.GainEdit = k.gain;
+  c.SNEdit = k.value;
+  c.AddrEdit = k.address;
+  if (*k.message == 0) {
+    const SNEntries entries = ReadSNEntries(c);
+    EXPECT_EQ(entries.Gain, 3);
+    EXPECT_EQ(entries.Address, k.on ? 0x3FF0 : -1);
+    return;
   }
-  EXPECT_EQ(s.SNLength, 4);
-  EXPECT_EQ(s.SNGain, 3);
-  EXPECT_EQ(s.SNFlags, 0x91);
-  EXPECT_EQ(s.SNValue, 7);
-  EXPECT_EQ(s.SNAddress, 8);
-
-  c.SNEdit = "1";
-  c.AddrEdit = "here";
-  EXPECT_THROW(StoreSNControls(s, c, 0), ConvertError);
-  EXPECT_EQ(s.SNValue, 1);
-  EXPECT_EQ(s.SNAddress, 8);
-
-  c.GainEdit = "";
-  EXPECT_THROW(StoreSNControls(s, c, 0), ConvertError);
-  EXPECT_EQ(s.SNFlags, 0x80);
-  EXPECT_EQ(s.SNValue, 1);
+  try {
+    ReadSNEntries(c);
+    ADD_FAILURE() << "accepted";
+  } catch (const SNEntryError& e) {
+    EXPECT_STREQ(e.what(), k.message);
+    EXPECT_EQ(e.Entry, k.entry);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReadSNEntriesTest,
+    ::testing::Values(
+        RefusalCase{"ValueTooLarge", true, "3", "9999999999", "0x3FF0", "'9999999999' is not a valid integer value",
+                    SNEntry::Value},
+        RefusalCase{"DecimalAboveSigned", true, "3", "2415919104", "0x3FF0", "'2415919104' is not a valid integer value",
+                    SNEntry::Value},
+        RefusalCase{"GainFirst", true, "0xG", "junk", "junk", "'0xG' is not a valid integer value", SNEntry::Gain},
+        RefusalCase{"EmptyGainWithSNOff", false, "", "1", "1", "'' is not a valid integer value", SNEntry::Gain},
+        RefusalCase{"Address", true, "3", "1", "here", "'here' is not a valid integer value", SNEntry::Address},
+        RefusalCase{"OffReadsOnlyTheGain", false, "3", "junk", "junk", "", SNEntry::Gain},
+        RefusalCase{"AllNumbers", true, "0x10003", "-1", "0x3FF0", "", SNEntry::Gain}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SetupSummaryLines, ListsEveryChoiceWithTheControlTexts) {
   SettingsControls c;

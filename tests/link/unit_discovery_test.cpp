@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
+#include "station/data/errors.h"
 #include "station/link/packet_framing.h"
 #include "station/link/port_events.h"
 #include "tests/support/fake_views.h"
+#include "tests/support/temp_dir.h"
 
 namespace zek {
 namespace {
@@ -269,6 +272,28 @@ TEST(BitBtnFreshClick, ClosesEverySlotAndReloadsTheList) {
   EXPECT_EQ(fs.st.PortSlotCount, 2);
   EXPECT_EQ(fs.port_list.items.size(), 2u);
   std::remove((fs.st.AppDir + "ConfigZEK.ini").c_str());
+}
+
+// "Fresh Device" with a list file that cannot be read (here a folder of
+// that name): the error, and the ports, units and list stay as they were.
+TEST(BitBtnFreshClick, AListFileThatCannotBeReadChangesNothing) {
+  testing::FakeStation fs;
+  testing::TempDir app;
+  fs.st.AppDir = app.File("");
+  std::filesystem::create_directory(app.File("ConfigZEK.ini"));
+  fs.st.PortSlotCount = 2;
+  fs.port_list.items = {"COM1", "COM2"};
+  for (int i = 0; i < 2; ++i) {
+    fs.ports[i].open = true;
+    fs.st.PortConnected[i] = 1;
+  }
+  EXPECT_THROW(BitBtnFreshClick(fs.st), FileError);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_TRUE(fs.ports[i].open) << i;
+    EXPECT_EQ(fs.st.PortConnected[i], 1) << i;
+  }
+  EXPECT_EQ(fs.st.PortSlotCount, 2);
+  EXPECT_EQ(fs.port_list.items, (std::vector<std::string>{"COM1", "COM2"}));
 }
 
 class FailingPort : public testing::FakeCommPort {

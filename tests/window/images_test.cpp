@@ -441,7 +441,7 @@ TEST_F(EepEditorTest, TextThatIsNoHexNumberShowsTheConversionError) {
   Type("zz");
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{"'0xzz' is not a valid integer value"});
   EXPECT_EQ(st().EepBuffer[16], 0xFF);
-  EXPECT_EQ(st().EepEdited, 1);
+  EXPECT_EQ(st().EepEdited, 0);
   EXPECT_FALSE(form().PanelEdit->isVisible());
 }
 
@@ -450,6 +450,27 @@ TEST_F(EepEditorTest, SelectionMovedOffTheBytesStoresNothing) {
   Mouse(QEvent::MouseButtonPress, 1, 0);  // the address cell of the row
   Type("55");
   for (size_t i = 0; i < 64; ++i) ASSERT_EQ(st().EepBuffer[i], 0xFF) << i;
+}
+
+// A refused edit is no edit: the next command copies no EEP byte into the
+// main image (here EEP data the station already held, not yet merged).
+TEST_F(EepEditorTest, RefusedEditsMergeNothingAtTheNextCommand) {
+  struct Case {
+    const char* name;
+    const char* text;
+    bool selection_off;  // the selection moved to the row's address cell
+  };
+  for (const Case& c : {Case{"NoHexNumber", "zz", false}, Case{"SelectionOffTheBytes", "55", true}}) {
+    SCOPED_TRACE(c.name);
+    st().EepBuffer[0] = 0x5A;
+    DoubleClick(1, 1);
+    if (c.selection_off) Mouse(QEvent::MouseButtonPress, 1, 0);
+    Type(c.text);
+    EXPECT_EQ(st().EepBuffer[16], 0xFF);
+    EXPECT_EQ(st().EepEdited, 0);
+    form().CollectControlSettings();
+    EXPECT_EQ(st().MainBuffer[st().ChipEndAddress & ~0xFFFu], 0xFF);
+  }
 }
 
 }  // namespace

@@ -262,8 +262,9 @@ INSTANTIATE_TEST_SUITE_P(Table, KelpraCfgAddressTest,
                                            AddressCase{0xFFFFFFFF, "0xFFFFFFFF", 0x41}),
                          [](const auto& info) { return "Eep" + ::zek::testing::Hex(info.param.eep_start) + "_At" + ::zek::testing::CaseName(info.param.address); });
 
-TEST_F(KelpraCfgTest, DecimalDisplayOfAHighSNFailsAtOKKeepingTheEarlierSteps) {
+TEST_F(KelpraCfgTest, DecimalDisplayOfAHighSNIsRefusedAtOKStoringNothing) {
   st().Settings.SNValue = 5;
+  const std::vector<std::string> memo = MemoLines();
   EXPECT_EQ(OpenAndOK([](TKelpraCfgForm& k) {
               k.CheckBoxSN->setChecked(true);
               k.SNEdit->setText("0x90000000");
@@ -273,19 +274,18 @@ TEST_F(KelpraCfgTest, DecimalDisplayOfAHighSNFailsAtOKKeepingTheEarlierSteps) {
               k.SpinEditPwr->SetValue(200);
               k.ChkBoxMute->setChecked(true);
             }),
-            QDialog::Accepted);
-  EXPECT_FALSE(Dialog().isVisible());
+            QDialog::Rejected);  // left open on the S/N, then closed unconfirmed
   EXPECT_EQ(BoxTexts().back(), "'2415919104' is not a valid integer value");
   const ProgrammerSettings& s = st().Settings;
-  EXPECT_EQ(s.PowerOnTime, 20);
-  EXPECT_EQ(s.CtrlFlags, 0x90);
-  EXPECT_EQ(s.NumberLimit, -1);
-  EXPECT_EQ(s.SNLength, 4);
-  EXPECT_EQ(s.SNGain, 2);
-  EXPECT_EQ(s.SNFlags, 0x11);
+  EXPECT_EQ(s.PowerOnTime, 10);
+  EXPECT_EQ(s.CtrlFlags, 0x00);
+  EXPECT_EQ(s.NumberLimit, 0);
+  EXPECT_EQ(s.SNLength, 0);
+  EXPECT_EQ(s.SNGain, 0);
+  EXPECT_EQ(s.SNFlags, 0x00);
   EXPECT_EQ(s.SNValue, 5);
   EXPECT_EQ(form().CfgInfoLines(), kStartUpSummary);
-  EXPECT_NE(MemoLines().back(), "> Serial No. function is used : ");
+  EXPECT_EQ(MemoLines(), memo);
 }
 
 TEST_F(KelpraCfgTest, DecimalBoxRewritesTheSNTextBothWays) {
