@@ -39,6 +39,7 @@ struct WriterCase {
   // The pipe the writer opens, given the path it is asked to write.
   std::string (*pipe_for)(const std::string& path);
   std::function<void(const std::string& path)> write;
+  friend void PrintTo(const WriterCase& c, std::ostream* os) { *os << c.name; }
 };
 
 std::string Itself(const std::string& path) { return path; }

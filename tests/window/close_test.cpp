@@ -200,6 +200,7 @@ struct PipeLogCase {
   bool system_named;
   int mode;
   bool closes;  // else the window stays open for the operator to mend it
+  friend void PrintTo(const PipeLogCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CloseLogPipeTest : public CloseTest, public ::testing::WithParamInterface<PipeLogCase> {};

@@ -263,7 +263,9 @@ TEST_F(EepLoadTest, ReadFailingAfterTheAreasAreStoredPutsSumsAndGridOnThoseBytes
   form().LoadEepData1->trigger();
   ASSERT_EQ(boxes.shown.size(), 1u) << "the read did not fail";
   ASSERT_EQ(st().EepBuffer[0], 0) << "nothing was stored before it failed";
-  EXPECT_EQ((ImageSums{st().EepCrc16, st().EepAcc16}), SumsOfFirst(st().EepBuffer.span(), 2048));
+  const ImageSums stored = SumsOfFirst(st().EepBuffer.span(), 2048);
+  EXPECT_EQ(st().EepCrc16, stored.Crc16);
+  EXPECT_EQ(st().EepAcc16, stored.Acc16);
   EXPECT_TRUE(grid_told) << "the grid still shows the bytes from before";
 }
 
