@@ -1,5 +1,5 @@
 # The test folders list their test files by name, so one that goes missing
-# fails the configure. This is the other direction: a test file that no
+# fails the configure. This is the other direction: a source file that no
 # target builds would never run, and nothing would say so.
 
 # Test folders this configuration does not add (an option turns them off):
@@ -32,14 +32,14 @@ function(zek_built_sources dir out)
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
-# Fails the configure on any *_test.cpp or *_test.c below `root` that no
-# target builds: one not listed, or in a folder never added. Called once
+# Fails the configure on any C or C++ source below `root` that no target
+# builds, whatever its name: one not listed, or in a folder never added. Called once
 # every folder has been added. The glob is checked again at each build, so
 # a file added later stops the next build too.
 function(zek_check_test_sources root)
   zek_built_sources(${PROJECT_SOURCE_DIR} built)
   get_property(left_out GLOBAL PROPERTY ZEK_TESTS_LEFT_OUT)
-  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${root}/*_test.cpp ${root}/*_test.c)
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${root}/*.cpp ${root}/*.cc ${root}/*.cxx ${root}/*.c)
   set(unbuilt)
   foreach(file IN LISTS found)
     set(skipped FALSE)
@@ -56,7 +56,7 @@ function(zek_check_test_sources root)
   endforeach()
   if(unbuilt)
     string(JOIN "" names ${unbuilt})
-    message(FATAL_ERROR "Test files that no test list names (list each in its folder's "
+    message(FATAL_ERROR "Test sources that no test list names (list each in its folder's "
                         "CMakeLists.txt, and add the folder to tests/CMakeLists.txt):\n${names}")
   endif()
 endfunction()

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "station/data/errors.h"
+#include "station/data/output_open.h"
 
 namespace zek {
 namespace {
@@ -47,8 +48,12 @@ void ReplaceFileAtomically(const std::string& path, const std::string& text) {
   const std::string temporary = target + ".new";
   struct stat old {};
   const bool replacing = ::stat(target.c_str(), &old) == 0;
-  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) throw FileError(errno, path);
+  int fd = -1;
+  try {
+    fd = OpenOutputFile(temporary, O_CREAT | O_TRUNC);
+  } catch (const FileError& e) {
+    throw FileError(e.ErrorNumber(), path);
+  }
   // On disk before the rename, so not even a crash leaves a cut file.
   bool done = WriteAll(fd, text) && ::fsync(fd) == 0;
   if (done && replacing) {

@@ -10,6 +10,7 @@
 
 #include "station/data/byte_sums.h"
 #include "station/data/errors.h"
+#include "station/data/output_open.h"
 
 namespace zek {
 namespace {
@@ -82,8 +83,7 @@ void ReadBinaryFileSum(StationState& st, const std::string& path, std::span<uint
 }
 
 void WriteBinaryFile(const std::string& path, std::span<const uint8_t> buffer, uint32_t start, uint32_t end) {
-  Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-  if (fd.get() < 0) throw FileError(errno, path);
+  Descriptor fd(OpenOutputFile(path, O_CREAT | O_TRUNC));
   if (end >= start && start < buffer.size()) {
     uint64_t last = std::min<uint64_t>(end, buffer.size() - 1);
     WriteAll(fd.get(), path, buffer.data() + start, static_cast<size_t>(last - start + 1));

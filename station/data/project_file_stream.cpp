@@ -9,6 +9,7 @@
 
 #include "station/data/errors.h"
 #include "station/data/gbk_text.h"
+#include "station/data/output_open.h"
 
 namespace zek {
 namespace {
@@ -20,9 +21,7 @@ uint8_t RandomByte(RandomGenerator& random) { return static_cast<uint8_t>(random
 }  // namespace
 
 ProjectFileWriter::ProjectFileWriter(const std::string& path)
-    : fd_(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)), path_(path), buffer_(kBufferSize) {
-  if (fd_ < 0) throw FileError(errno, path);
-}
+    : fd_(OpenOutputFile(path, O_CREAT | O_TRUNC)), path_(path), buffer_(kBufferSize) {}
 
 ProjectFileWriter::~ProjectFileWriter() {
   if (fd_ >= 0) ::close(fd_);

@@ -83,6 +83,7 @@ TEST_F(SimFixture, ASecondDownloadReplacesTheFirst) {
   EXPECT_EQ(fs.st.DownloadsDone, 1);  // one unit, however often it took a download
   // Both configuration words came from the generator, so they differ.
   std::vector<Bytes> sent = link.Commands(0);
+  ASSERT_GT(sent.size(), 1 + Blocks() + 1) << "the first download did not run to its end";
   EXPECT_NE(sent.front()[1] | sent.front()[2] << 8, sent[1 + Blocks() + 1][1] | sent[1 + Blocks() + 1][2] << 8);
 }
 

@@ -1,13 +1,20 @@
 // Close: the summary lines, the log file chosen in the log settings
 // dialog, and what a failing write does to the close.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <thread>
 
 #include "serial/comm_component.h"
 #include "station/window/dialogs.h"
@@ -158,6 +165,71 @@ TEST_F(CloseTest, PortsSendEverythingQueuedBeforeTheyClose) {
   EXPECT_EQ(got.size(), sent.size());
   EXPECT_TRUE(got == sent);
 }
+
+// Gives a named pipe a reader if the test is still waiting on it after a
+// while, so a writer that waits for one ends and the test fails by name.
+class PipeRescue {
+ public:
+  explicit PipeRescue(std::string pipe) : pipe_(std::move(pipe)), thread_([this] { Run(); }) {}
+  ~PipeRescue() {
+    {
+      std::lock_guard lock(mutex_);
+      done_ = true;
+    }
+    woken_.notify_all();
+    thread_.join();
+    if (reader_ >= 0) ::close(reader_);
+  }
+
+ private:
+  void Run() {
+    std::unique_lock lock(mutex_);
+    if (!woken_.wait_for(lock, std::chrono::seconds(10), [this] { return done_; }))
+      reader_ = ::open(pipe_.c_str(), O_RDONLY | O_NONBLOCK);
+  }
+  std::string pipe_;
+  std::mutex mutex_;
+  std::condition_variable woken_;
+  bool done_ = false;
+  int reader_ = -1;
+  std::thread thread_;
+};
+
+struct PipeLogCase {
+  const char* name;
+  bool system_named;
+  int mode;
+  bool closes;  // else the window stays open for the operator to mend it
+  friend void PrintTo(const PipeLogCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CloseLogPipeTest : public CloseTest, public ::testing::WithParamInterface<PipeLogCase> {};
+
+// A log at a pipe nobody reads fails as any log that cannot be written.
+TEST_P(CloseLogPipeTest, WithNoReaderFailsLikeAnUnwritableLog) {
+  const PipeLogCase& c = GetParam();
+  StartShown();
+  const std::string pipe = c.system_named ? SystemLog() : dir.File("user.log");
+  CHOOSE_LOG_OR_SKIP(true, c.system_named, c.mode, c.system_named ? "" : pipe);
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  boxes.shown.clear();
+  bool closed = false;
+  {
+    PipeRescue rescue(pipe);
+    closed = form().close();
+  }
+  EXPECT_EQ(closed, c.closes);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  if (c.system_named) {
+    EXPECT_EQ(boxes.shown[0].text, "Write Log File error!");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CloseLogPipeTest,
+                         ::testing::Values(PipeLogCase{"SystemNamed", true, 0, true},
+                                           PipeLogCase{"UserNamed", false, 0, false},
+                                           PipeLogCase{"UserNamedAppended", false, 2, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct OpenerCase {
   const char* control;

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "station/data/format.h"
+#include "station/data/image_sums.h"
 #include "tests/window/image_fixture.h"
 #include "tests/support/text_lines.h"
 
@@ -248,6 +249,24 @@ TEST_F(EepLoadTest, ShortFileKeepsTheBytesBehindIt) {
   Load({1, 2, 3});
   EXPECT_EQ(st().EepBuffer[2], 3);
   EXPECT_EQ(st().EepBuffer[10], 0x5A);
+}
+
+// The kernel's page map of this process hands out whole 8-byte entries and
+// refuses any other count: the EEP areas (a multiple of 8) come in, then the
+// one-byte probe for more fails. Its first entries are all zero, since
+// nothing is mapped that low.
+TEST_F(EepLoadTest, ReadFailingAfterTheAreasAreStoredPutsSumsAndGridOnThoseBytes) {
+  Load(std::vector<uint8_t>(2048 + 256, 0xFF));
+  bool grid_told = false;
+  QObject::connect(form().EEPView->model(), &QAbstractItemModel::dataChanged, [&] { grid_told = true; });
+  files.Answer("/proc/self/pagemap", 1);
+  form().LoadEepData1->trigger();
+  ASSERT_EQ(boxes.shown.size(), 1u) << "the read did not fail";
+  ASSERT_EQ(st().EepBuffer[0], 0) << "nothing was stored before it failed";
+  const ImageSums stored = SumsOfFirst(st().EepBuffer.span(), 2048);
+  EXPECT_EQ(st().EepCrc16, stored.Crc16);
+  EXPECT_EQ(st().EepAcc16, stored.Acc16);
+  EXPECT_TRUE(grid_told) << "the grid still shows the bytes from before";
 }
 
 struct BoxCase {

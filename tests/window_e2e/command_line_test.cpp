@@ -57,9 +57,13 @@ TEST(CommandLine, TenUnitsReceiveTheProjectAndTheStationExits) {
   // off-line, so the chips show what the units were given.
   StationFolder f(10, {"--runs", "1", "--run-gap", "0", "--report-gap", "0"});
   SucceededRun(f, 10);
-  // A unit's run may still be going when the station exits.
-  for (int i = 1; i <= 10; ++i)
-    EXPECT_TRUE(f.Units().WaitForOutput("COM" + std::to_string(i) + " runs done\n", 30s)) << "unit " << i;
+  // A unit's run may still be going when the station exits. One bound for
+  // all ten, so units that never run cost one wait, not ten.
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  for (int i = 1; i <= 10; ++i) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    EXPECT_TRUE(f.Units().WaitForOutput("COM" + std::to_string(i) + " runs done\n", std::max(left, 0ms))) << "unit " << i;
+  }
   EXPECT_EQ(UnitsHoldingTheImage(f, 10, "chip"), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
   for (int i = 1; i <= 10; ++i)
     EXPECT_EQ(TempDir::Read(f.DumpDir() + "/COM" + std::to_string(i) + ".download"), demo::DemoImage(kDemoKB)) << i;
