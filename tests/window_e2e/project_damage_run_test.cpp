@@ -134,6 +134,15 @@ TEST(DamagedProject, TwoSwappedPairsInTheConfigurationAreaAreRefusedAndNothingIs
   ExpectRefusedAndNothingSent(f, path);
 }
 
+// The demo project written by the station, with its own object name
+// where one is given.
+std::vector<uint8_t> DemoProjectNamed(const std::string& path, const std::optional<std::string>& object_name) {
+  return WrittenProject(path, [&object_name](StationState& st) {
+    demo::PrepareDemoProject(st, kDemoKB);
+    if (object_name) st.ObjectFileName = *object_name;
+  });
+}
+
 struct LongerNameCase {
   const char* name;
   friend void PrintTo(const LongerNameCase& c, std::ostream* os) { *os << c.name; }
@@ -152,10 +161,8 @@ TEST_P(LongerHeaderName, IsRefusedAndNothingIsSent) {
   const LongerNameCase& c = GetParam();
   StationFolder f(2);
   const std::string path = f.Path("longer.RQT");
-  std::vector<uint8_t> file = WrittenProject(path, [&c](StationState& st) {
-    demo::PrepareDemoProject(st, kDemoKB);
-    if (!c.object_name.empty()) st.ObjectFileName = c.object_name;
-  });
+  std::vector<uint8_t> file =
+      DemoProjectNamed(path, c.object_name.empty() ? std::nullopt : std::optional<std::string>(c.object_name));
   ASSERT_EQ(file.at(c.first_zero), 0);
   ASSERT_NE(file.at(c.first_zero - 1), 0);
   file[c.first_zero] = c.added ^ project_layout::kNameKey;
@@ -209,10 +216,7 @@ TEST_P(WrittenName, LoadsAndDownloads) {
   const WrittenNameCase& c = GetParam();
   StationFolder f(2);
   const std::string path = f.Path("named.RQT");
-  std::vector<uint8_t> file = WrittenProject(path, [&c](StationState& st) {
-    demo::PrepareDemoProject(st, kDemoKB);
-    if (c.object_name) st.ObjectFileName = *c.object_name;
-  });
+  std::vector<uint8_t> file = DemoProjectNamed(path, c.object_name);
   const std::span<uint8_t> bytes(file);
   std::vector<uint8_t> image = StoredConfigImage(file);
   const auto put = [](std::span<uint8_t> field, const std::optional<std::string>& gbk, uint8_t key) {
