@@ -24,4 +24,15 @@ int OpenOutputFile(const std::string& path, int flags) {
   return fd;
 }
 
+OutputStream OpenOutputStream(const std::string& path, int flags, const char* mode) {
+  const int fd = OpenOutputFile(path, flags);
+  OutputStream file(::fdopen(fd, mode), &std::fclose);
+  if (!file) {
+    const int error = errno;
+    ::close(fd);
+    throw FileError(error, path);
+  }
+  return file;
+}
+
 }  // namespace zek

@@ -141,7 +141,6 @@ void ProjectFileReader::Skip(size_t count) {
   for (size_t i = 0; i < count; ++i) Byte();
 }
 
-
 bool ProjectFileReader::Tag(std::string_view tag, uint8_t key) {
   bool match = true;
   for (char c : tag) {

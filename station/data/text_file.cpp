@@ -1,11 +1,9 @@
 #include "station/data/text_file.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <memory>
 
 #include "station/data/errors.h"
 #include "station/data/output_open.h"
@@ -14,14 +12,7 @@ namespace zek {
 namespace {
 
 void WriteWithMode(const std::string& path, const std::vector<std::string>& lines, int flags, const char* mode) {
-  const int fd = OpenOutputFile(path, O_CREAT | flags);
-  FILE* raw = ::fdopen(fd, mode);
-  if (raw == nullptr) {
-    const int error = errno;
-    ::close(fd);
-    throw FileError(error, path);
-  }
-  std::unique_ptr<FILE, int (*)(FILE*)> file(raw, &std::fclose);
+  OutputStream file = OpenOutputStream(path, O_CREAT | flags, mode);
   for (const std::string& line : lines) {
     if (std::fwrite(line.data(), 1, line.size(), file.get()) != line.size() || std::fputc('\n', file.get()) == EOF)
       throw FileError(errno != 0 ? errno : EIO, path);

@@ -1,11 +1,9 @@
 #include "station/link/hex_dump.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <memory>
 
 #include "station/data/errors.h"
 #include "station/data/output_open.h"
@@ -13,13 +11,7 @@
 namespace zek {
 
 void WriteHexDump(const std::string& path, std::span<const uint8_t> buffer, uint32_t end) {
-  const int fd = OpenOutputFile(path, O_CREAT | O_TRUNC);
-  std::unique_ptr<FILE, int (*)(FILE*)> file(::fdopen(fd, "w"), &std::fclose);
-  if (!file) {
-    const int error = errno;
-    ::close(fd);
-    throw FileError(error, path);
-  }
+  OutputStream file = OpenOutputStream(path, O_CREAT | O_TRUNC, "w");
   static const char kDigits[] = "0123456789ABCDEF";
   uint32_t rows = (end >> 4) + 1;
   if (rows > 65536) rows = 65536;
