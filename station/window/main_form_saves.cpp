@@ -8,6 +8,7 @@
 #include "station/data/image_sums.h"
 #include "station/data/info_lines.h"
 #include "station/data/object_file_binary.h"
+#include "station/data/openable_file.h"
 #include "station/data/raw_file.h"
 #include "station/link/hex_dump.h"
 #include "station/window/hex_grid_model.h"
@@ -85,6 +86,8 @@ void TProgramZEKFrm::LoadEepData1Click() {
   if (!IdleGuard()) return;
   const auto answer = files_->Open(ObjectOpenDialog());
   if (!answer) return;
+  // A file that cannot be opened changes nothing, not even the EEP sums.
+  CheckFileOpens(answer->Path);
   AddInfoLine(Format("Load EEP Data file of \"%s\" at ", {answer->Path}) + st_.TimeSource->ShortDate() + "," +
               st_.TimeSource->LongTime());
   const uint32_t areas = uint32_t{st_.EepSize} + st_.InfoSize;
