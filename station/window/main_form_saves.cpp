@@ -11,6 +11,7 @@
 #include "station/data/openable_file.h"
 #include "station/data/raw_file.h"
 #include "station/link/hex_dump.h"
+#include "station/link/slot_commands.h"
 #include "station/window/hex_grid_model.h"
 #include "station/window/image_file_dialogs.h"
 #include "station/window/main_form.h"
@@ -57,6 +58,7 @@ void TProgramZEKFrm::FileSaveBtnClick() {
 
 void TProgramZEKFrm::SaveReadOutData1Click() {
   if (!ChipGuard()) return;
+  if (const std::string refusal = ReadOutRefusal(st_); !refusal.empty()) return AddInfoLine(refusal);
   const auto answer = files_->Save(BufferSaveDialog());
   if (!answer) {
     st_.Views.Boxes->Plain("No data to be saved!");
@@ -76,6 +78,7 @@ void TProgramZEKFrm::SaveEepData1Click() {
 
 void TProgramZEKFrm::SaveReadOutEEP1Click() {
   if (!ChipGuard()) return;
+  if (const std::string refusal = ReadOutRefusal(st_); !refusal.empty()) return AddInfoLine(refusal);
   const auto answer = files_->Save(BufferSaveDialog());
   if (!answer) return;
   WriteEepArea(answer->Path, st_.ReadEepBuffer.span(), st_.EepSize);
