@@ -92,6 +92,10 @@ std::string ReadBackRefusal(const StationState& st) {
   return {};
 }
 
+std::string ReadOutRefusal(const StationState& st) {
+  return st.PortBusy[0] != 0 ? Format(kUnitBusy, {1}) : std::string{};
+}
+
 void StartReadMainBack(StationState& st) {
   AddPlainLine(st, "");
   AddInfoLine(st, "Chip 1 : Read chip all memory......");

@@ -51,6 +51,10 @@ std::string BusyRefusal(const StationState& st);
 // must be connected and idle; a running operation there is never cut off.
 // The line that refuses it, or empty when slot 0 may start.
 std::string ReadBackRefusal(const StationState& st);
+// The read-out images are filled by slot 0's read-backs: while it works
+// they may be half read. The line that refuses saving them, naming unit 1,
+// or empty when slot 0 is idle.
+std::string ReadOutRefusal(const StationState& st);
 // Main memory: an empty line, the start line, state 32, block progress and
 // the first kCmdReadOutMain request.
 void StartReadMainBack(StationState& st);

@@ -297,6 +297,11 @@ class TProgramZEKFrm : public QMainWindow {
   void MakeHexGrids();
   void BindEepEditor();
   bool EepTabVisible() const;
+  // Whether an object file's load may begin: false for a form no reader
+  // knows (the label says so); a file that cannot be opened raises its
+  // error. Either way nothing has changed.
+  bool ObjectFileLoadable(const std::string& path);
+  void ShowInvalidFormat();
   // The views and sums of freshly loaded images (a file or a project).
   void ShowLoadedImages();
   // The four grids laid out for the chip in effect, without sums or lines.

@@ -32,6 +32,9 @@ void TProgramZEKFrm::DevButtonClick() {
   }
   SetMemoryMap(st_);
   ShowChipName();
+  // The committed chip starts with erased images and no file loaded: no
+  // earlier image's sums or path may stay on show over them.
+  for (int panel : {0, 1, 2}) st_.Views.StatusBar->SetPanelText(panel, "");
 }
 
 // The name box sends no change for the name it already shows, yet a chip

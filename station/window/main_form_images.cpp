@@ -19,6 +19,7 @@
 #include "station/data/object_file_binary.h"
 #include "station/data/object_file_hex.h"
 #include "station/data/object_file_s19.h"
+#include "station/data/openable_file.h"
 #include "station/window/hex_grid_delegate.h"
 #include "station/window/hex_grid_model.h"
 #include "station/window/image_file_dialogs.h"
@@ -40,6 +41,8 @@ std::string ExtensionKind(const std::string& path) {
   if (dot < 0 || name.size() - dot < 4) return {};
   return name.mid(dot + 1, 3).toUpper().toStdString();
 }
+
+bool KnownObjectKind(const std::string& kind) { return kind == "HEX" || kind == "S19" || kind == "BIN"; }
 
 // The fixed-pitch font at the largest size whose address text fits the
 // 70-pixel address column.
@@ -117,11 +120,28 @@ void TProgramZEKFrm::SetUpHexGrids() {
 
 bool TProgramZEKFrm::EepTabVisible() const { return ViewPageCtrl->isTabVisible(ViewPageCtrl->indexOf(TabSheetEep)); }
 
+// A load that would read nothing must not erase, rename or mark loaded the
+// image in effect: the units would be sent an image no file gave.
+bool TProgramZEKFrm::ObjectFileLoadable(const std::string& path) {
+  if (!KnownObjectKind(ExtensionKind(path))) {
+    ShowInvalidFormat();
+    return false;
+  }
+  CheckFileOpens(path);
+  return true;
+}
+
+void TProgramZEKFrm::ShowInvalidFormat() {
+  FileLabel->setStyleSheet("color: red");
+  FileLabel->setText("Invalid file format!");
+}
+
 void TProgramZEKFrm::FileOpenBtnClick() {
   if (!IdleGuard()) return;
   const auto answer = files_->Open(ObjectOpenDialog());
   if (!answer) return;
   const std::string& path = answer->Path;
+  if (!ObjectFileLoadable(path)) return;
   AddPlainLine(st_, "");
   st_.File1Loaded = 1;
   st_.File2Loaded = 0;
@@ -131,7 +151,7 @@ void TProgramZEKFrm::FileOpenBtnClick() {
   AddInfoLine(Format("Load object file of \"%s\".", {path}));
   std::fill(st_.MainBuffer.begin(), st_.MainBuffer.end(), 0xFF);
   std::fill(st_.EepBuffer.begin(), st_.EepBuffer.end(), 0xFF);
-  // The grids show the erased images even when the file cannot be read.
+  // The grids show the erased images even when a read fails midway.
   MainGrid().BufferChanged();
   EepGrid().BufferChanged();
   LoadObjectFile(path, st_.File1Start, st_.File1End);
@@ -142,6 +162,7 @@ void TProgramZEKFrm::SpdBtnOpenMorClick() {
   const auto answer = files_->Open(ObjectOpenDialog());
   if (!answer) return;
   const std::string& path = answer->Path;
+  if (!ObjectFileLoadable(path)) return;
   st_.File2Loaded = 1;
   AddPlainLine(st_, "");
   AddInfoLine(Format("Load object file of \"%s\".", {path}));
@@ -181,13 +202,13 @@ bool TProgramZEKFrm::LoadObjectFile(const std::string& path, uint32_t& start, ui
       // own size then bounds the read, with the same box as the limit.
       ReadBinaryFileSum(st_, path, st_.MainBuffer.span(), end, sum);
     } else {
-      FileLabel->setStyleSheet("color: red");
-      FileLabel->setText("Invalid file format!");
+      ShowInvalidFormat();
       known = false;
     }
   } catch (...) {
-    // The image now holds what the load left (for a first file, the erased
-    // image): what is shown, saved and sent is that image, with its own sums.
+    // A read that failed midway leaves what it stored (over the erased
+    // image, for a first file): what is shown, saved and sent is that
+    // image, with its own sums.
     ShowLoadedImages();
     throw;
   }

@@ -8,8 +8,10 @@
 #include "station/data/image_sums.h"
 #include "station/data/info_lines.h"
 #include "station/data/object_file_binary.h"
+#include "station/data/openable_file.h"
 #include "station/data/raw_file.h"
 #include "station/link/hex_dump.h"
+#include "station/link/slot_commands.h"
 #include "station/window/hex_grid_model.h"
 #include "station/window/image_file_dialogs.h"
 #include "station/window/main_form.h"
@@ -56,6 +58,7 @@ void TProgramZEKFrm::FileSaveBtnClick() {
 
 void TProgramZEKFrm::SaveReadOutData1Click() {
   if (!ChipGuard()) return;
+  if (const std::string refusal = ReadOutRefusal(st_); !refusal.empty()) return AddInfoLine(refusal);
   const auto answer = files_->Save(BufferSaveDialog());
   if (!answer) {
     st_.Views.Boxes->Plain("No data to be saved!");
@@ -75,6 +78,7 @@ void TProgramZEKFrm::SaveEepData1Click() {
 
 void TProgramZEKFrm::SaveReadOutEEP1Click() {
   if (!ChipGuard()) return;
+  if (const std::string refusal = ReadOutRefusal(st_); !refusal.empty()) return AddInfoLine(refusal);
   const auto answer = files_->Save(BufferSaveDialog());
   if (!answer) return;
   WriteEepArea(answer->Path, st_.ReadEepBuffer.span(), st_.EepSize);
@@ -85,6 +89,8 @@ void TProgramZEKFrm::LoadEepData1Click() {
   if (!IdleGuard()) return;
   const auto answer = files_->Open(ObjectOpenDialog());
   if (!answer) return;
+  // A file that cannot be opened changes nothing, not even the EEP sums.
+  CheckFileOpens(answer->Path);
   AddInfoLine(Format("Load EEP Data file of \"%s\" at ", {answer->Path}) + st_.TimeSource->ShortDate() + "," +
               st_.TimeSource->LongTime());
   const uint32_t areas = uint32_t{st_.EepSize} + st_.InfoSize;

@@ -161,17 +161,21 @@ TEST_F(ImagesTest, ChineseEditionWarnsInItsOwnWords) {
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{"2个数据文件的地址有冲突，地址有交叉，请确认！"});
 }
 
+// A form no reader knows reads nothing, so the load changes nothing but
+// the label.
 TEST_F(ImagesTest, UnknownExtensionReadsNothingAndSaysSoInTheLabel) {
   StartShown();
   SelectChip(0x80, 64, 0, 0);
+  st().MainBuffer[0] = 0x11;
   for (const char* name : {"image.txt", "image.he", "image"}) {
     dir.Write(name, std::string(":0100000055AA\n"));
     OpenFirst(dir.File(name));
     EXPECT_EQ(form().FileLabel->text().toStdString(), "Invalid file format!") << name;
-    EXPECT_EQ(st().FileLoaded, 1);
-    EXPECT_EQ(st().MainBuffer[0], 0xFF) << name;
-    EXPECT_EQ(LinesWith("Current File Adddress Range").back(),
-              "> 10:15:02 Current File Adddress Range : 0x00000000~0x0000FFFF.");
+    EXPECT_EQ(st().FileLoaded, 0);
+    EXPECT_EQ(st().File1Loaded, 0);
+    EXPECT_EQ(st().MainBuffer[0], 0x11) << name;
+    EXPECT_TRUE(LinesWith("Load object file").empty());
+    EXPECT_TRUE(boxes.shown.empty());
   }
   // Only the first three letters of the extension count.
   OpenFirst(Convert(std::vector<uint8_t>{0x42}, 0, "image.hexa", "-Intel"));

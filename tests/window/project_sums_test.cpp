@@ -69,8 +69,8 @@ class SavedSums : public WindowTest {
     files.Answer(dir.Write("eep.bin", Bytes(n, seed)));
     form().LoadEepData1->trigger();
   }
-  // A first or further object file that cannot be read (a text file ends
-  // the load with the error's box; a binary one reads as empty).
+  // A first or further object file that cannot be opened: its box, and
+  // the image before stays.
   void OpenUnreadable(QToolButton* button, const std::string& path) {
     files.Answer(path);
     button->click();
@@ -218,8 +218,8 @@ INSTANTIATE_TEST_SUITE_P(
                    t.Load(0x2000, 1);
                    t.LoadEepFile(600, 4);
                  }},
-        // A first file that cannot be read leaves the erased image, shown,
-        // saved and sent with its own sums, whatever image came before.
+        // A file that cannot be opened leaves the image before, shown,
+        // saved and sent with its own sums.
         SumsCase{"MissingHexAfterAGoodImage", [](S& t) { t.LoadThenFail("BF7106AM28-TBBX", 0x5000, "missing.hex"); }},
         SumsCase{"FolderNamedLikeAnSRecordFile",
                  [](S& t) {
