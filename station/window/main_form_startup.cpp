@@ -176,8 +176,8 @@ void TProgramZEKFrm::ArrangeGauges() {
 void TProgramZEKFrm::ClosePorts() {
   const auto deadline = std::chrono::steady_clock::now() + kCloseSendingLimit;
   for (auto& comm : comms_) comm->FinishSending(deadline);
-  for (auto& comm : comms_)
-    if (comm->IsOpen()) comm->ClosePort();
+  for (CommPort* port : st_.PortComm)
+    if (port != nullptr && port->IsOpen()) port->ClosePort();
 }
 
 void TProgramZEKFrm::SpdBtnExitClick() {
