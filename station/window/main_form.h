@@ -91,6 +91,9 @@ class TProgramZEKFrm : public QMainWindow {
   void ArrangeGauges();
   void SpdBtnExitClick();
   void FormClose();
+  // The close as the process ends (the display gone): once the log has
+  // been tried, the ports close even when it refused.
+  void FormCloseAtExit();
   void ClearInformation1Click();
   void COnfigLogFile1Click();
   void BitBtn2XClick();
@@ -186,7 +189,7 @@ class TProgramZEKFrm : public QMainWindow {
   // The whole CfgInfo text, one string per line.
   std::vector<std::string> CfgInfoLines() const;
   void SetCfgInfoLines(const std::vector<std::string>& lines);
-  // True once the close handler has run.
+  // True once a close has gone ahead.
   bool Closed() const { return closed_; }
   // The command-line run ended without its result file: the file could not
   // be written, or an "OFF" run could not load its project.
@@ -270,7 +273,7 @@ class TProgramZEKFrm : public QMainWindow {
   // Start-up and close helpers (main_form_startup.cpp).
   void SetWindowTexts();
   void ReadCommandLine();
-  void WriteCloseLog();
+  void WriteCloseLog(const std::vector<std::string>& summary);
   void EndRunWithoutResult();
   void ClosePorts();
 

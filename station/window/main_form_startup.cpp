@@ -176,37 +176,55 @@ void TProgramZEKFrm::ArrangeGauges() {
 void TProgramZEKFrm::ClosePorts() {
   const auto deadline = std::chrono::steady_clock::now() + kCloseSendingLimit;
   for (auto& comm : comms_) comm->FinishSending(deadline);
-  for (auto& comm : comms_)
-    if (comm->IsOpen()) comm->ClosePort();
+  for (CommPort* port : st_.PortComm)
+    if (port != nullptr && port->IsOpen()) port->ClosePort();
 }
 
-void TProgramZEKFrm::SpdBtnExitClick() {
-  ClosePorts();
-  close();
-}
+// The close handler closes the ports, once the log has let it go ahead.
+void TProgramZEKFrm::SpdBtnExitClick() { close(); }
 
 void TProgramZEKFrm::StopFromOutside() {
   st_.Views.Boxes = line_boxes_.get();
   while (QWidget* modal = QApplication::activeModalWidget())
     if (!modal->close()) break;
   SpdBtnExitClick();
+  // The process ends even when the log refused the close.
+  ClosePorts();
 }
 
+// The log goes first, with the lines the information log will hold: an
+// operator-named log that cannot be written refuses the close before
+// anything has changed, so the ports stay open and the units work on.
 void TProgramZEKFrm::FormClose() {
+  std::vector<std::string> summary{tx_.S(Tx::CloseSetupLine)};
+  for (std::string& line : CfgInfoLines()) summary.push_back(std::move(line));
+  if (dialogs_.LogCfgForm != nullptr) WriteCloseLog(summary);
   ClosePorts();
-  memo_->AppendLine(tx_.S(Tx::CloseSetupLine));
-  for (const std::string& line : CfgInfoLines()) memo_->AppendLine(line);
-  if (dialogs_.LogCfgForm != nullptr) WriteCloseLog();
+  for (const std::string& line : summary) memo_->AppendLine(line);
   closed_ = true;
 }
 
-void TProgramZEKFrm::WriteCloseLog() {
+void TProgramZEKFrm::FormCloseAtExit() {
+  if (closed_) return;
+  try {
+    FormClose();
+  } catch (...) {
+    // The process ends whatever the log says.
+    ClosePorts();
+    throw;
+  }
+}
+
+void TProgramZEKFrm::WriteCloseLog(const std::vector<std::string>& summary) {
   LogFileChoice choice;
   choice.Enabled = dialogs_.LogCfgForm->LogEnabled();
   choice.NameAuto = dialogs_.LogCfgForm->LogNameAuto();
   choice.Mode = static_cast<LogFileMode>(dialogs_.LogCfgForm->LogMode());
   choice.FileName = dialogs_.LogCfgForm->GetLogFileName();
-  WriteCloseLogFile(st_, choice, memo_->Lines());
+  if (!choice.Enabled) return;
+  std::vector<std::string> lines = memo_->Lines();
+  lines.insert(lines.end(), summary.begin(), summary.end());
+  WriteCloseLogFile(st_, choice, lines);
 }
 
 void TProgramZEKFrm::ClearInformation1Click() { memo_->Clear(); }

@@ -74,9 +74,7 @@ int ProgramMain(int argc, char** argv, const EditionTexts& texts) {
   for (int i = 1; i < argc; ++i) options.Arguments.emplace_back(argv[i]);
   StationProgram program(texts, std::move(options));
   window = &program.Main();
-  LastWordsAtExit last_words([&] {
-    if (!window->Closed()) window->FormClose();
-  });
+  LastWordsAtExit last_words([&] { window->FormCloseAtExit(); });
   window->show();
   // A stop while start-up waited on a box ended the window before the loop.
   const int status = stops.Received() == 0 ? app.exec() : 0;
