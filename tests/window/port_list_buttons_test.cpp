@@ -203,6 +203,23 @@ INSTANTIATE_TEST_SUITE_P(Buttons, PortButtonWhileBusy,
                                            PortButtonCase{"FindDevice", &TProgramZEKFrm::BitBtnFindCOM}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The list's save touches no port: it works while units download.
+TEST_F(SimUnitsWindow, TheListSaveWorksWhileUnitsWork) {
+  scanned = Ports(3);
+  FreshAndFind();
+  TakeChipAndImage();
+  form().SpdBtnDownLoad->click();
+  AnswerOne(1);
+  ASSERT_EQ(st().PortBusy[1], 1);
+  boxes.shown.clear();
+  form().SaveCOMConfigtoFile1->trigger();
+  EXPECT_EQ(BoxTexts(), Names{"当前的串口信息已保存！"});
+  const std::string saved = "[Customers]\nCustomer=AUTO\n[Connection]\nTotDev=3\nDev1=COM1\nDev2=COM2\nDev3=COM3\n";
+  EXPECT_EQ(TempDir::Read(dir.File("ConfigZEK.ini")), std::vector<uint8_t>(saved.begin(), saved.end()));
+  DeliverAll();
+  ExpectDownloadedTo(3);
+}
+
 // Once the units are idle again both buttons work: Find re-opens and
 // probes every listed port.
 TEST_F(SimUnitsWindow, BothButtonsWorkOnceTheUnitsAreIdle) {
