@@ -39,6 +39,8 @@ class SimUnitsWindow : public WindowTest {
     }
     st().PortScan = [this] { return scanned; };
   }
+  // The window goes before the ports and units its slots lead to.
+  void TearDown() override { program.reset(); }
 
   // The operator's search: the list re-read, then every listed port probed
   // and the units' answers taken in.
