@@ -1,9 +1,12 @@
-// Arbitrary bytes as "ConfigZEK.ini": the reader never overruns the slot
-// tables and never leaves more slots than there are.
+// Arbitrary bytes as "ConfigZEK.ini", read the way the station reads it:
+// the reader never overruns the slot tables and never leaves more slots
+// than there are.
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "station/data/connection_config.h"
@@ -11,13 +14,20 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static zek::StationState st;
-  static const std::string path = "/tmp/zek-fuzz-config-" + std::to_string(getpid()) + ".ini";
-  FILE* file = std::fopen(path.c_str(), "wb");
+  // One folder a run, removed when the run ends.
+  static const std::string folder = [] {
+    const std::string path = "/tmp/zek-fuzz-config-" + std::to_string(getpid()) + "/";
+    std::filesystem::create_directories(path);
+    std::atexit([] { std::filesystem::remove_all(folder); });
+    return path;
+  }();
+  st.AppDir = folder;
+  FILE* file = std::fopen((folder + zek::kConnectionFileName).c_str(), "wb");
   if (file == nullptr) return 0;
   std::fwrite(data, 1, size, file);
   std::fclose(file);
   zek::PortListModel combo;
-  zek::ReadConnectionIni(st, path, combo);
+  zek::ApplyDeviceConfig(st, zek::ReadDeviceConfigFile(st), combo);
   if (st.PortSlotCount > zek::kPortSlots) __builtin_trap();
   return 0;
 }

@@ -24,8 +24,8 @@ station_folder() {
 
 # start_units DIR N [SIM OPTIONS...]: N simulated units with links
 # DIR/com/COM1..COMn, and a device tree DIR/sysfs that lists each as a USB
-# serial port, so the station's port scan finds all of them (the
-# connection file gives the window's commands at most nine slots). Exports
+# serial port, so the station's port scan finds all of them as it finds
+# real adapters, without a connection file. Exports
 # ZEK_COM_DIR and ZEK_SYSFS_ROOT. The units stop with stop_units.
 start_units() {
   local dir=$1 count=$2

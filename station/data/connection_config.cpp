@@ -19,7 +19,6 @@ using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 constexpr std::string_view kNoPortText = "无可用的串口";
 constexpr std::string_view kNothingToSave = "未连接设备，请先连接好设备！";
 constexpr std::string_view kSaved = "当前的串口信息已保存！";
-constexpr size_t kSavedDeviceLines = 5;
 
 // Reads one line without its line end (LF, or CR LF from a file written
 // elsewhere). False at the end of the file; raises FileError on a read
@@ -44,24 +43,29 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The number the digits at the start of `text` spell, held at one past the
+// slots: anything longer is out of range all the same, and cannot wrap.
+int LeadingNumber(std::string_view text) {
+  int number = 0;
+  for (size_t i = 0; i < text.size() && IsDigit(text[i]); ++i) {
+    number = std::min(number * 10 + (text[i] - '0'), kPortSlots + 1);
+  }
+  return number;
+}
+
 void ReadDeviceLine(const std::string& line, ConnectionIni& ini) {
-  if (line.size() < 4) return;
-  int slot = line[3] - '1';
+  if (line.size() < 4 || !IsDigit(line[3])) return;
+  const int slot = LeadingNumber(std::string_view(line).substr(3)) - 1;
   if (slot < 0 || slot >= kPortSlots) return;
   size_t c = line.find('C');
   ini.Devices.emplace_back(slot, c == std::string::npos ? std::string() : line.substr(c));
 }
 
-}  // namespace
-
-uint8_t ParseDeviceCount(std::string_view line) {
-  if (line.size() <= 5) return 0;
-  for (size_t i = 5; i < line.size(); ++i) {
-    if (line[i] >= '0' && line[i] <= '9') return static_cast<uint8_t>(line[i] - '0');
-  }
-  return 0;
-}
-
+// Reads every line after the line "[Connection]": a TOTDEV line gives the
+// slot count, a DEV<n> line names slot n-1. Keys match without regard to
+// case. Raises FileError when the file cannot be opened or read.
 ConnectionIni ReadConnectionFile(const std::string& path) {
   File file(std::fopen(path.c_str(), "rb"), &std::fclose);
   if (!file) throw FileError(errno, path);
@@ -80,6 +84,9 @@ ConnectionIni ReadConnectionFile(const std::string& path) {
   return ini;
 }
 
+// Clears the list, sets PortSlotCount, and for each device its slot's
+// PortComName, its component's CommName and a list item. The box text ends
+// as PortComName[0].
 void ApplyConnectionIni(StationState& st, const ConnectionIni& ini, PortListView& combo) {
   combo.ClearItems();
   for (const auto& [slot, name] : ini.Devices) {
@@ -91,8 +98,13 @@ void ApplyConnectionIni(StationState& st, const ConnectionIni& ini, PortListView
   combo.SetText(st.PortComName[0]);
 }
 
-void ReadConnectionIni(StationState& st, const std::string& path, PortListView& combo) {
-  ApplyConnectionIni(st, ReadConnectionFile(path), combo);
+}  // namespace
+
+uint8_t ParseDeviceCount(std::string_view line) {
+  for (size_t i = 5; i < line.size(); ++i) {
+    if (IsDigit(line[i])) return static_cast<uint8_t>(std::min(LeadingNumber(line.substr(i)), kPortSlots));
+  }
+  return 0;
 }
 
 void ScanSerialPorts(StationState& st, PortListView& combo) {
@@ -126,8 +138,6 @@ void ApplyDeviceConfig(StationState& st, const std::optional<ConnectionIni>& ini
   }
 }
 
-void LoadDeviceConfig(StationState& st, PortListView& combo) { ApplyDeviceConfig(st, ReadDeviceConfigFile(st), combo); }
-
 void SaveCOMConfigtoFile1Click(StationState& st) {
   std::vector<std::string> items = st.Views.ComboBoxCOM->Items();
   if (items.empty()) {
@@ -136,7 +146,7 @@ void SaveCOMConfigtoFile1Click(StationState& st) {
   }
   std::string text = "[Customers]\nCustomer=AUTO\n[Connection]\n";
   text += Format("TotDev=%d", {static_cast<int>(items.size())}) + "\n";
-  for (size_t i = 0; i < items.size() && i < kSavedDeviceLines; ++i) {
+  for (size_t i = 0; i < items.size() && i < static_cast<size_t>(kPortSlots); ++i) {
     text += Format("Dev%d=", {static_cast<int>(i + 1)}) + items[i] + "\n";
   }
   ReplaceFileAtomically(st.AppDir + kConnectionFileName, text);

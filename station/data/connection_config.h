@@ -24,33 +24,23 @@ struct ConnectionIni {
   std::vector<std::pair<int, std::string>> Devices;  // slot and name, in file order
 };
 
-// ReadConnectionIni of AppDir's "ConfigZEK.ini" when it exists, else
-// ScanSerialPorts.
-void LoadDeviceConfig(StationState& st, PortListView& combo);
-
-// LoadDeviceConfig in two halves, so a caller can read before it changes
-// anything: AppDir's file read whole (nothing when there is none; raises
-// FileError when it cannot be opened or read, having changed nothing),
-// then the list made from it, or from the scan when there was no file.
+// AppDir's "ConfigZEK.ini" read whole, so a caller can read before it
+// changes anything: nothing when there is no such file; raises FileError
+// when it cannot be opened or read. Every line after the line
+// "[Connection]" counts, keys matched without regard to case: a TOTDEV line
+// gives the slot count (ParseDeviceCount), a DEV<n> line names slot n-1
+// (n the whole number after DEV; a line for no slot 1-10 is left out).
 std::optional<ConnectionIni> ReadDeviceConfigFile(const StationState& st);
+
+// The list made from what ReadDeviceConfigFile read, or from the scan when
+// there was no file. From the file: the list cleared, PortSlotCount set,
+// and for each device its slot's PortComName, its component's CommName and
+// a list item; the box text ends as PortComName[0].
 void ApplyDeviceConfig(StationState& st, const std::optional<ConnectionIni>& ini, PortListView& combo);
 
-// Reads every line after the line "[Connection]": a TOTDEV line gives the
-// slot count, a DEV<n> line names slot n-1. Keys match without regard to
-// case. Raises FileError when the file cannot be opened or read.
-ConnectionIni ReadConnectionFile(const std::string& path);
-
-// Clears the list, sets PortSlotCount, and for each device its slot's
-// PortComName, its component's CommName and a list item. The box text ends
-// as PortComName[0].
-void ApplyConnectionIni(StationState& st, const ConnectionIni& ini, PortListView& combo);
-
-// Both in turn: a file that cannot be read changes nothing.
-void ReadConnectionIni(StationState& st, const std::string& path, PortListView& combo);
-
-// The slot count of an upper-cased TOTDEV line: the first decimal digit
-// from its sixth character on; 0 for a line of five characters or less or
-// one without a digit. One digit only: "TOTDEV=10" gives 1.
+// The slot count of an upper-cased TOTDEV line: the whole number whose
+// first digit is the first one from its sixth character on, held to the
+// ten slots ("TOTDEV=10" gives 10, "TOTDEV=12" 10); 0 without a digit.
 uint8_t ParseDeviceCount(std::string_view line);
 
 // Clears the list and fills it with the ports st.PortScan lists (the FTDI
@@ -60,9 +50,9 @@ uint8_t ParseDeviceCount(std::string_view line);
 void ScanSerialPorts(StationState& st, PortListView& combo);
 
 // The window's "save COM info" command: writes the list to AppDir's
-// "ConfigZEK.ini" (slot count, then at most five device lines) and says
-// so in a message box; with an empty list it only says there is nothing
-// to save. The file is replaced whole (ReplaceFileAtomically): a link
+// "ConfigZEK.ini" (the list's length, then one device line for each of
+// its first ten names) and says so in a message box; with an empty list it
+// only says there is nothing to save. The file is replaced whole (ReplaceFileAtomically): a link
 // keeps leading to it and its mode carries over. Raises FileError when the
 // file cannot be written, leaving any earlier file as it was.
 void SaveCOMConfigtoFile1Click(StationState& st);

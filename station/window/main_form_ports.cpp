@@ -18,12 +18,18 @@ void TProgramZEKFrm::LineCommReceiveError(int port, uint32_t event_mask) {
   zek::LineCommReceiveError(st_, port, event_mask);
 }
 
+// Both buttons close every port: a working unit would be cut off mid-step,
+// and its late replies would land in the search.
 void TProgramZEKFrm::BitBtnFreshClick() {
+  if (!IdleGuard()) return;
   zek::BitBtnFreshClick(st_);
   ArrangeGauges();
 }
 
-void TProgramZEKFrm::BitBtnFindCOMClick() { zek::BitBtnFindCOMClick(st_); }
+void TProgramZEKFrm::BitBtnFindCOMClick() {
+  if (!IdleGuard()) return;
+  zek::BitBtnFindCOMClick(st_);
+}
 
 void TProgramZEKFrm::SaveCOMConfigtoFile1Click() { zek::SaveCOMConfigtoFile1Click(st_); }
 

@@ -42,7 +42,8 @@ class ConnectionFile : public ::testing::Test {
   ~ConnectionFile() override { fs::remove_all(dir); }
 
   void WriteIni(const std::string& text) { std::ofstream(dir / kConnectionFileName, std::ios::binary) << text; }
-  void Read() { ReadConnectionIni(fs.st, (dir / kConnectionFileName).string(), list); }
+  // As the station reads it: the whole file first, then the list from it.
+  void Read() { ApplyDeviceConfig(fs.st, ReadDeviceConfigFile(fs.st), list); }
   void Save(const Names& names) {
     list.ClearItems();
     for (const auto& n : names) list.AddItem(n);
@@ -71,30 +72,48 @@ TEST_F(ConnectionFile, AnEmptyListIsNotSaved) {
   EXPECT_EQ(ReadFile(dir / kConnectionFileName), "[Connection]\nTotDev=1\nDev1=COM4\n");
 }
 
-TEST_F(ConnectionFile, SevenPortsSaveFiveLinesAndReadBackAsSevenSlots) {
-  Save({"COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7"});
-  EXPECT_EQ(ReadFile(dir / kConnectionFileName),
-            "[Customers]\nCustomer=AUTO\n[Connection]\nTotDev=7\n"
-            "Dev1=COM1\nDev2=COM2\nDev3=COM3\nDev4=COM4\nDev5=COM5\n");
-  Read();
-  EXPECT_EQ(fs.st.PortSlotCount, 7);
-  for (int slot = 0; slot < 5; ++slot) EXPECT_EQ(fs.st.PortComName[slot], "COM" + std::to_string(slot + 1));
-  EXPECT_EQ(fs.st.PortComName[5], "");
-  EXPECT_EQ(list.Items(), (Names{"COM1", "COM2", "COM3", "COM4", "COM5"}));
+// Names COM<first>.. COM<first + count - 1>.
+Names Ports(int count, int first = 1) {
+  Names names;
+  for (int i = 0; i < count; ++i) names.push_back("COM" + std::to_string(first + i));
+  return names;
 }
 
+// Every port of the list gets its line, up to the ten slots, and comes
+// back in its slot with the list's length as the slot count.
 TEST_F(ConnectionFile, ARoundTripKeepsNamesAndCount) {
-  for (const Names& names : {Names{"COM9"}, Names{"COM2", "COM11"}, Names{"COM1", "COM2", "COM3", "COM4"}}) {
+  for (const Names& names : {Names{"COM9"}, Names{"COM2", "COM11"}, Ports(5), Ports(7, 3), Ports(9), Ports(10)}) {
+    SCOPED_TRACE(names.size());
     Save(names);
+    std::string lines;
+    for (size_t i = 0; i < names.size(); ++i) lines += "Dev" + std::to_string(i + 1) + "=" + list.Items()[i] + "\n";
+    EXPECT_EQ(ReadFile(dir / kConnectionFileName),
+              "[Customers]\nCustomer=AUTO\n[Connection]\nTotDev=" + std::to_string(names.size()) + "\n" + lines);
+    fs.st.PortComName = {};
     Read();
     EXPECT_EQ(fs.st.PortSlotCount, names.size());
     Names sorted = list.Items();
+    ASSERT_EQ(sorted.size(), names.size());
     for (size_t i = 0; i < sorted.size(); ++i) {
       EXPECT_EQ(fs.st.PortComName[i], sorted[i]);
       EXPECT_EQ(fs.ports[i].name, sorted[i]);
     }
     EXPECT_EQ(list.Text(), sorted[0]);
   }
+}
+
+// A list longer than the slots (the scan lists every adapter it finds):
+// its length is written as it is, lines for the first ten, and it reads
+// back as ten slots.
+TEST_F(ConnectionFile, ALongerListSavesTenLinesAndReadsBackAsTenSlots) {
+  Save(Ports(12, 20));
+  EXPECT_EQ(ReadFile(dir / kConnectionFileName),
+            "[Customers]\nCustomer=AUTO\n[Connection]\nTotDev=12\nDev1=COM20\nDev2=COM21\nDev3=COM22\n"
+            "Dev4=COM23\nDev5=COM24\nDev6=COM25\nDev7=COM26\nDev8=COM27\nDev9=COM28\nDev10=COM29\n");
+  Read();
+  EXPECT_EQ(fs.st.PortSlotCount, 10);
+  EXPECT_EQ(list.Items(), Ports(10, 20));
+  EXPECT_EQ(fs.st.PortComName[9], "COM29");
 }
 
 TEST_F(ConnectionFile, AFailedWriteLeavesTheOldFileWhole) {
@@ -168,16 +187,33 @@ INSTANTIATE_TEST_SUITE_P(
         IniCase{"NoSection", "[Customers]\nCustomer=AUTO\nTotDev=2\nDev1=COM4\n", 5, {"COM9"}, {}, "COM9"},
         IniCase{"HeaderCaseMatters", "[connection]\nTotDev=2\nDev1=COM4\n", 5, {"COM9"}, {}, "COM9"},
         IniCase{"LowerCaseKeys", "[Connection]\ntotdev=3\ndev3=com4\n", 3, {"COM9", "", "COM4"}, {"COM4"}, "COM9"},
-        IniCase{"TenReadsAsOne", "[Connection]\nTotDev=10\nDev1=COM1\n", 1, {"COM1"}, {"COM1"}, "COM1"},
+        // As a station that writes at most five lines saves seven and ten ports.
+        IniCase{"SevenSavedWithFiveLines",
+                "[Customers]\nCustomer=AUTO\n[Connection]\nTotDev=7\nDev1=COM1\nDev2=COM2\nDev3=COM3\n"
+                "Dev4=COM4\nDev5=COM5\n",
+                7, {"COM1", "COM2", "COM3", "COM4", "COM5", ""}, {"COM1", "COM2", "COM3", "COM4", "COM5"}, "COM1"},
+        IniCase{"TenSavedWithFiveLines",
+                "[Connection]\nTotDev=10\nDev1=COM1\nDev2=COM10\nDev3=COM2\nDev4=COM3\nDev5=COM4\n", 10,
+                {"COM1", "COM10", "COM2", "COM3", "COM4", ""}, {"COM1", "COM10", "COM2", "COM3", "COM4"}, "COM1"},
+        IniCase{"MoreThanTheSlotsIsTen", "[Connection]\nTotDev=12\n", 10, {"COM9"}, {}, "COM9"},
+        IniCase{"AHugeCountIsTen", "[Connection]\nTotDev=4294967297\n", 10, {"COM9"}, {}, "COM9"},
+        IniCase{"LeadingZeros", "[Connection]\nTotDev=007\nDev03=COM4\n", 7, {"COM9", "", "COM4"}, {"COM4"},
+                "COM9"},
         IniCase{"NoDigitIsZero", "[Connection]\nTotDev=\n", 0, {"COM9"}, {}, "COM9"},
         IniCase{"BareKeyIsZero", "[Connection]\nTOTDEV\n", 0, {"COM9"}, {}, "COM9"},
         IniCase{"FirstDigitAnywhere", "[Connection]\nTotDev = x4y2\n", 4, {"COM9"}, {}, "COM9"},
+        IniCase{"TheNumberEndsAtANonDigit", "[Connection]\nTotDev=1x2\nDev1x2=COM6\n", 1, {"COM6"}, {"COM6"},
+                "COM6"},
         IniCase{"LaterLineWinsTheSlot", "[Connection]\nDev1=COM3\nDev1=COM12\n", 5, {"COM12"}, {"COM12", "COM3"},
                 "COM12"},
         IniCase{"ListSortsAsText", "[Connection]\nTotDev=3\nDev1=COM2\nDev2=COM10\nDev3=COM1\n", 3,
                 {"COM2", "COM10", "COM1"}, {"COM1", "COM10", "COM2"}, "COM2"},
-        IniCase{"SlotsOutsideAreIgnored", "[Connection]\nDev0=COM1\nDevA=COM2\nDev=COM3\nDevice=COM4\n", 5,
-                {"COM9"}, {}, "COM9"},
+        IniCase{"TheTenthSlot", "[Connection]\nDev10=COM21\n", 5,
+                {"COM9", "", "", "", "", "", "", "", "", "COM21"}, {"COM21"}, "COM9"},
+        IniCase{"SlotsOutsideAreIgnored",
+                "[Connection]\nDev0=COM1\nDevA=COM2\nDev=COM3\nDevice=COM4\nDev11=COM5\nDev:=COM6\n"
+                "Dev 2=COM7\nDev99999999999=COM8\n",
+                5, {"COM9", "", "", "", "", "", "", "", "", ""}, {}, "COM9"},
         IniCase{"NameFromTheFirstC", "[Connection]\nDev2=PORT_C5\nDev3=/dev/ttyUSB0\n", 5, {"COM9", "C5", ""},
                 {"", "C5"}, "COM9"},
         IniCase{"LaterSectionsStillRead", "[Connection]\nTotDev=1\n[Other]\nDev2=COM6\n", 1, {"COM9", "COM6"},
@@ -198,37 +234,31 @@ TEST_F(ConnectionFile, TheReaderSetsTheSlotsComponentName) {
   EXPECT_EQ(fs.st.PortComName[3], "COM21");
 }
 
-// A file that cannot be read, missing or a folder, raises its error and
+// A file that cannot be read (a folder of that name) raises its error and
 // leaves the list, the slot count and the slots' names as they were.
 TEST_F(ConnectionFile, AFileThatCannotBeReadChangesNothing) {
-  for (const bool folder : {false, true}) {
-    SCOPED_TRACE(folder ? "folder" : "missing");
-    if (folder) fs::create_directory(dir / kConnectionFileName);
-    list.ClearItems();
-    list.AddItem("COM1");
-    list.SetText("COM1");
-    fs.st.PortSlotCount = 3;
-    fs.st.PortComName[0] = "COM1";
-    try {
-      Read();
-      ADD_FAILURE() << "no error";
-    } catch (const FileError& e) {
-      EXPECT_EQ(e.ErrorNumber(), folder ? EISDIR : ENOENT);
-      if (!folder) {
-        EXPECT_STREQ(e.what(), "File not found");
-      }
-    }
-    EXPECT_EQ(list.Items(), (Names{"COM1"}));
-    EXPECT_EQ(list.Text(), "COM1");
-    EXPECT_EQ(fs.st.PortSlotCount, 3);
-    EXPECT_EQ(fs.st.PortComName[0], "COM1");
+  fs::create_directory(dir / kConnectionFileName);
+  list.AddItem("COM1");
+  list.SetText("COM1");
+  fs.st.PortSlotCount = 3;
+  fs.st.PortComName[0] = "COM1";
+  try {
+    Read();
+    ADD_FAILURE() << "no error";
+  } catch (const FileError& e) {
+    EXPECT_EQ(e.ErrorNumber(), EISDIR);
   }
+  EXPECT_EQ(list.Items(), (Names{"COM1"}));
+  EXPECT_EQ(list.Text(), "COM1");
+  EXPECT_EQ(fs.st.PortSlotCount, 3);
+  EXPECT_EQ(fs.st.PortComName[0], "COM1");
 }
 
-TEST(ParseDeviceCount, ReadsOneDigitFromTheSixthCharacter) {
+TEST(ParseDeviceCount, ReadsTheNumberFromTheFirstDigitOnHeldToTheSlots) {
   const std::pair<const char*, int> cases[] = {
-      {"TOTDEV=4", 4}, {"TOTDEV=10", 1}, {"TOTDEV=", 0}, {"TOTDE", 0},     {"TOTDEV", 0},
-      {"TOTDEV9", 9},  {"TOTDEVX=7", 7}, {"", 0},        {"12345", 0},     {"123456", 6},
+      {"TOTDEV=4", 4},  {"TOTDEV=10", 10}, {"TOTDEV=11", 10}, {"TOTDEV=0", 0},  {"TOTDEV=", 0},
+      {"TOTDE", 0},     {"TOTDEV", 0},     {"TOTDEV9", 9},    {"TOTDEVX=7", 7}, {"", 0},
+      {"12345", 0},     {"123456", 6},     {"TOTDEV=09", 9},  {"TOTDEV=3,4", 3}, {"TOTDEV=99999999999999999999", 10},
   };
   for (const auto& [line, count] : cases) EXPECT_EQ(ParseDeviceCount(line), count) << line;
 }
@@ -348,10 +378,11 @@ TEST_F(PortScan, MorePortsThanSlotsCountAsTenSlots) {
 
 TEST_F(PortScan, TheFileWinsOverTheScanWhenItExists) {
   AddTty("ttyUSB0", "ftdi_sio", "COM7");
-  LoadDeviceConfig(fs.st, list);
+  EXPECT_FALSE(ReadDeviceConfigFile(fs.st).has_value());
+  Read();
   EXPECT_EQ(list.Items(), (Names{"COM7"}));
   WriteIni("[Connection]\nTotDev=1\nDev1=COM12\n");
-  LoadDeviceConfig(fs.st, list);
+  Read();
   EXPECT_EQ(list.Items(), (Names{"COM12"}));
   EXPECT_EQ(fs.st.PortSlotCount, 1);
 }

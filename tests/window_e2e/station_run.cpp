@@ -33,8 +33,8 @@ StationFolder::StationFolder(int units, const std::vector<std::string>& sim_args
 
 StationFolder::~StationFolder() { unsetenv("ZEK_SYSFS_ROOT"); }
 
-// The connection file names at most nine slots, so ten units are found the
-// way USB serial ports are: one FTDI tty per unit, of the unit's device.
+// The units are found the way USB serial ports are, with no connection
+// file: one FTDI tty per unit, of the unit's device.
 void StationFolder::ListUnitsAsUsbPorts(int units) {
   for (int i = 1; i <= units; ++i) {
     struct stat link {};
