@@ -42,8 +42,10 @@ bool SlotEligible(const StationState& st, int slot) {
 }
 
 int StartOnEligibleSlots(StationState& st, const SlotCommand& command) {
-  if (command.TimeGauge >= 0) st.TimeGauge = static_cast<uint8_t>(command.TimeGauge);
   const int started = ForEligibleSlots(st, [&](int slot) {
+    // The flag is shared with the slots already working: a command that
+    // starts nowhere leaves it to them.
+    if (command.TimeGauge >= 0) st.TimeGauge = static_cast<uint8_t>(command.TimeGauge);
     st.PortRxLen[slot] = 0;
     st.PortAutoSeq[slot] = 0;
     if (command.SlotLine != nullptr) AddInfoLine(st, Format(command.SlotLine, {slot + 1}));

@@ -16,7 +16,8 @@ bool SlotEligible(const StationState& st, int slot);
 // A command started on every eligible slot, in ascending order.
 struct SlotCommand {
   void (*Start)(StationState& st, int port);
-  // -1 leaves TimeGauge alone; 0 or 1 is set before the first slot.
+  // -1 leaves TimeGauge alone; 0 or 1 is set before each slot's start, so
+  // never when no slot starts.
   int TimeGauge = -1;
   // Format of a time-stamped line per slot before its start ("%d" is the
   // slot + 1), or null.

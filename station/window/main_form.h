@@ -313,11 +313,14 @@ class TProgramZEKFrm : public QMainWindow {
   // areas (returns its rows).
   void FillMainView(HexGridModel& grid);
   uint32_t FillEepView(HexGridModel& grid);
+  // The cell editor's text as a hexadecimal byte into its cell.
+  void StoreEditedByte(const QString& text);
   HexGridModel* main_grid_ = nullptr;
   HexGridModel* eep_grid_ = nullptr;
   HexGridModel* read_main_grid_ = nullptr;
   HexGridModel* read_eep_grid_ = nullptr;
   int eep_column_ = 0, eep_row_ = 0;  // the selected cell of EEPView
+  int edit_column_ = 0, edit_row_ = 0;  // the cell PanelEdit was opened on
   int eep_mouse_x_ = 0, eep_mouse_y_ = 0;
 
   StationState& st_;

@@ -8,6 +8,7 @@
 #include "station/link/operation_steps.h"
 #include "station/link/slot_commands.h"
 #include "station/window/main_form.h"
+#include "station/window/text_entry.h"
 
 namespace zek {
 namespace {
@@ -107,6 +108,8 @@ void TProgramZEKFrm::ResetProg1Click() { ResetConnectedUnits(st_); }
 
 void TProgramZEKFrm::FormKeyPress(char key) {
   if (key != ' ' && key != '\r') return;
+  // A blank or Enter typed into a text box belongs to that box alone.
+  if (TakesTypedText(focusWidget())) return;
   if (!AutoSpdBtn->isEnabled()) return;
   Panel1->setFocus();
   AutoSpdBtnClick();

@@ -88,6 +88,10 @@ void TProgramZEKFrm::EEPViewMouseDown(int x, int y) {
 
 void TProgramZEKFrm::EEPViewDblClick() {
   if (!IsByteCell(eep_column_, eep_row_)) return;
+  // The editor writes the cell it stands over, wherever the selection
+  // goes while it is open.
+  edit_column_ = eep_column_;
+  edit_row_ = eep_row_;
   PanelEdit->move(EEPView->mapTo(PanelEdit->parentWidget(), QPoint(eep_mouse_x_, eep_mouse_y_)));
   PanelEdit->show();
   PanelEdit->raise();
@@ -99,15 +103,20 @@ void TProgramZEKFrm::FillCurrent1Click() { EEPViewDblClick(); }
 void TProgramZEKFrm::BitBtn3Click() { PanelEdit->hide(); }
 
 void TProgramZEKFrm::BitBtn2Click() {
-  PanelEdit->hide();
+  // A refused OK leaves the editor open with its text, to be corrected,
+  // given again once the units are idle, or cancelled.
   if (!IdleGuard()) return;
   const QString text = EditEEP->text();
-  if (text.isEmpty()) return;
+  if (!text.isEmpty()) StoreEditedByte(text);
+  PanelEdit->hide();
+}
+
+void TProgramZEKFrm::StoreEditedByte(const QString& text) {
   const uint8_t value = static_cast<uint8_t>(StrToInt("0x" + text.toStdString()));
-  // The selection may have left the bytes while the editor was open; an
-  // address or text cell has no byte of its own to take the value.
-  if (!IsByteCell(eep_column_, eep_row_)) return;
-  const uint64_t index = uint64_t{16} * static_cast<uint64_t>(eep_row_ - 1) + static_cast<uint64_t>(eep_column_ - 1);
+  // An editor never opened has no cell of its own.
+  if (!IsByteCell(edit_column_, edit_row_)) return;
+  const uint64_t index =
+      uint64_t{16} * static_cast<uint64_t>(edit_row_ - 1) + static_cast<uint64_t>(edit_column_ - 1);
   if (index >= st_.EepBuffer.size()) return;
   // Only a stored byte is an edit: the flag makes the next command copy the
   // EEP image into the main image.
@@ -115,7 +124,7 @@ void TProgramZEKFrm::BitBtn2Click() {
   st_.EepBuffer[index] = value;
   // Commands and project saves carry the EEP sums: they follow the edit.
   RefreshEepSums(st_);
-  EepGrid().SetTypedText(eep_row_ - 1, eep_column_, text);
+  EepGrid().SetTypedText(edit_row_ - 1, edit_column_, text);
 }
 
 }  // namespace zek

@@ -172,6 +172,48 @@ TEST_F(Commands, WithoutUnitsOnlyTheDownloadStaysSilent) {
   EXPECT_TRUE(NothingSent());
 }
 
+// Every unit downloading: a command that starts on none logs its lines and
+// leaves the downloads alone, the gauges that follow their blocks included.
+TEST_F(Commands, ACommandThatStartsOnNoUnitLeavesTheTimeGaugeOff) {
+  StartWithUnits({0, 1, 2}, 3);
+  TakeChipAndFile();
+  form().SpdBtnDownLoad->click();
+  const std::string control_line = ControlSettingLine(st());
+  const std::vector<std::string> no_unit = {"", control_line, "> 10:15:02 Please connect the device first!"};
+  const std::vector<std::string> busy = {"> 10:15:02 Programmer 1 is busy, please wait!"};
+  const std::pair<QAction* TProgramZEKFrm::*, std::vector<std::string>> commands[] = {
+      {&TProgramZEKFrm::Download1, {control_line}},
+      {&TProgramZEKFrm::AutoProgram1,
+       {control_line, ">--------------------------------------------", no_unit.back()}},
+      {&TProgramZEKFrm::ChipBlankCheck1, no_unit},
+      {&TProgramZEKFrm::EraseChip1, no_unit},
+      {&TProgramZEKFrm::Programming1, no_unit},
+      {&TProgramZEKFrm::VeriufyDownload1, no_unit},
+      {&TProgramZEKFrm::VerifyChipEEPData1, no_unit},
+      {&TProgramZEKFrm::WriteChipEepData1, no_unit},
+      {&TProgramZEKFrm::ProtectChip1, no_unit},
+      {&TProgramZEKFrm::WriteChipOption1, no_unit},
+      {&TProgramZEKFrm::ReadChipIDInfo1, no_unit},
+      {&TProgramZEKFrm::ReadChipInfoMemory1, no_unit},
+      {&TProgramZEKFrm::ReadChipOption1, no_unit},
+      {&TProgramZEKFrm::ReadFlash1, busy},
+      {&TProgramZEKFrm::ReadChipEepData1, busy}};
+  for (const auto& [item, lines] : commands) {
+    QAction* action = form().*item;
+    SCOPED_TRACE(action->objectName().toStdString());
+    MarkMemo();
+    action->trigger();
+    EXPECT_EQ(NewLines(), lines);
+    EXPECT_EQ(st().TimeGauge, 0);
+    for (int tick = 0; tick < 3; ++tick) form().Timer1Timer();
+    for (int slot = 0; slot < 3; ++slot) {
+      EXPECT_EQ(form().GaugeOf(slot).Progress(), 1) << "slot " << slot;
+      EXPECT_EQ(st().PortState[slot], kStateDownloadStart);
+      EXPECT_EQ(Codes(slot), (std::vector<int>{0x53}));
+    }
+  }
+}
+
 TEST_F(Commands, ResetReachesEveryConnectedUnitAndSaysNothing) {
   StartWithUnits({}, 0);
   form().ResetProg1->trigger();

@@ -346,6 +346,7 @@ TEST_F(ImagesTest, GridsReadTheImageAndSignalEveryChange) {
   QObject::connect(eep, &QAbstractItemModel::dataChanged, [&] { ++eep_changes; });
   form().ShowEepBuffer();
   form().EEPViewSelectCell(2, 1);
+  form().FillCurrent1Click();
   form().EditEEP->setText("7");
   form().BitBtn2->click();
   EXPECT_EQ(eep_changes, 1);
@@ -440,20 +441,35 @@ TEST_F(EepEditorTest, EmptyTextStoresNothingAndCancelHides) {
   EXPECT_EQ(st().EepBuffer[16], 0xFF);
 }
 
-TEST_F(EepEditorTest, TextThatIsNoHexNumberShowsTheConversionError) {
+// The refused text stays in the open editor, to be corrected and given again.
+TEST_F(EepEditorTest, TextThatIsNoHexNumberShowsTheConversionErrorAndStaysOpen) {
   DoubleClick(1, 1);
   Type("zz");
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{"'0xzz' is not a valid integer value"});
   EXPECT_EQ(st().EepBuffer[16], 0xFF);
   EXPECT_EQ(st().EepEdited, 0);
+  EXPECT_TRUE(form().PanelEdit->isVisible());
+  EXPECT_EQ(form().EditEEP->text().toStdString(), "zz");
+  Type("5a");
   EXPECT_FALSE(form().PanelEdit->isVisible());
+  EXPECT_EQ(st().EepBuffer[16], 0x5A);
 }
 
-TEST_F(EepEditorTest, SelectionMovedOffTheBytesStoresNothing) {
-  DoubleClick(1, 1);
-  Mouse(QEvent::MouseButtonPress, 1, 0);  // the address cell of the row
-  Type("55");
-  for (size_t i = 0; i < 64; ++i) ASSERT_EQ(st().EepBuffer[i], 0xFF) << i;
+// The editor stands over the cell it was opened on: that cell takes the
+// byte, wherever the selection went meanwhile.
+TEST_F(EepEditorTest, SelectionMovedWhileOpenStillWritesTheOpenedCell) {
+  for (const int column : {0, 17, 9}) {  // address, text and another byte cell of the row
+    SCOPED_TRACE(column);
+    DoubleClick(1, 1);
+    Mouse(QEvent::MouseButtonPress, 1, column);
+    Type("55");
+    EXPECT_EQ(st().EepBuffer[16], 0x55);
+    for (size_t i = 0; i < 64; ++i) {
+      if (i == 16) continue;
+      ASSERT_EQ(st().EepBuffer[i], 0xFF) << i;
+    }
+    st().EepBuffer[16] = 0xFF;
+  }
 }
 
 // A refused edit is no edit: the next command copies no EEP byte into the
@@ -462,14 +478,16 @@ TEST_F(EepEditorTest, RefusedEditsMergeNothingAtTheNextCommand) {
   struct Case {
     const char* name;
     const char* text;
-    bool selection_off;  // the selection moved to the row's address cell
+    bool busy;  // a unit works
   };
-  for (const Case& c : {Case{"NoHexNumber", "zz", false}, Case{"SelectionOffTheBytes", "55", true}}) {
+  for (const Case& c : {Case{"NoHexNumber", "zz", false}, Case{"UnitBusy", "55", true}}) {
     SCOPED_TRACE(c.name);
     st().EepBuffer[0] = 0x5A;
     DoubleClick(1, 1);
-    if (c.selection_off) Mouse(QEvent::MouseButtonPress, 1, 0);
+    st().PortBusy[0] = c.busy ? 1 : 0;
     Type(c.text);
+    st().PortBusy[0] = 0;
+    form().BitBtn3->click();
     EXPECT_EQ(st().EepBuffer[16], 0xFF);
     EXPECT_EQ(st().EepEdited, 0);
     form().CollectControlSettings();

@@ -62,6 +62,7 @@ class SavedSums : public WindowTest {
   }
   void EditEepCell(int column, int row, const char* text) {
     form().EEPViewSelectCell(column, row);
+    form().FillCurrent1Click();
     form().EditEEP->setText(text);
     form().BitBtn2->click();
   }

@@ -38,6 +38,7 @@ class SameChip : public StationUnitsTest {
   }
   void EditEepCell(int column, int row, const char* text) {
     form().EEPViewSelectCell(column, row);
+    form().FillCurrent1Click();
     form().EditEEP->setText(text);
     form().BitBtn2->click();
   }
