@@ -296,9 +296,13 @@ std::vector<EdgeRow> EdgeRows() {
 // What the interactive loader's box wrote for the record on `line`.
 std::string BoxFor(std::string_view loader, size_t line) {
   if (loader == "DoHex") return "DorvikRHB: Has Data out of the Address Space!\n";
-  if (loader == "Do18Fx" || loader == "Do33Fx" || loader == "DoS19")
-    return "DorvikRHB: Line " + std::to_string(line) + " Data Error : 6.\n";
-  return {};
+  std::string text;
+  if (loader == "Do18Fx" || loader == "Do33Fx" || loader == "DoS19") {
+    text = "DorvikRHB: Line ";  // appended to only: see IntelLine
+    text += std::to_string(line);
+    text += " Data Error : 6.\n";
+  }
+  return text;
 }
 
 std::vector<WindowCase> DocumentedCases() {
