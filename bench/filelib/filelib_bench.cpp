@@ -26,23 +26,34 @@ struct Files {
   std::vector<uint8_t> buffer = std::vector<uint8_t>(0x400000 + 0x100);
 
   Files() {
-    dir = (std::filesystem::temp_directory_path() / "rhb-bench").string();
-    std::filesystem::create_directories(dir);
+    // A folder of this run's own: runs at the same time leave each other alone.
+    std::string pattern = (std::filesystem::temp_directory_path() / "rhb-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      std::perror("mkdtemp");
+      std::exit(1);
+    }
+    dir = pattern;
     bin = dir + "/img.bin";
     hex = dir + "/img.hex";
     std::mt19937 gen(1);
     image.resize(kImageBytes);
     for (auto& b : image) b = static_cast<uint8_t>(gen());
     std::ofstream(bin, std::ios::binary).write(reinterpret_cast<const char*>(image.data()), kImageBytes);
-    Run("srec_cat " + bin + " -binary -o " + hex + " -intel -obs=16");
+    if (!Runs("srec_cat " + bin + " -binary -o " + hex + " -intel -obs=16")) {
+      std::filesystem::remove_all(dir);
+      std::exit(1);
+    }
   }
   ~Files() { std::filesystem::remove_all(dir); }
 
+  static bool Runs(const std::string& cmd) {
+    if (std::system((cmd + " >/dev/null 2>&1").c_str()) == 0) return true;
+    std::fprintf(stderr, "failed: %s\n", cmd.c_str());
+    return false;
+  }
+  // The files go with the exit: the static Files is destroyed by it.
   static void Run(const std::string& cmd) {
-    if (std::system((cmd + " >/dev/null 2>&1").c_str()) != 0) {
-      std::fprintf(stderr, "failed: %s\n", cmd.c_str());
-      std::exit(1);
-    }
+    if (!Runs(cmd)) std::exit(1);
   }
 };
 

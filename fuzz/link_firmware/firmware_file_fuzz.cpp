@@ -8,6 +8,7 @@
 
 #include "fuzz/link_firmware/bounded_memo.h"
 #include "station/link/firmware_upgrade.h"
+#include "station/link/operation_states.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zek::LoadFirmwareBytes(st, file, "fuzz.FWR");
   if (st.FirmwareOK) {
     zek::StartFirmwareUpgrade(st, 0);
-    for (int i = 0; i < 40 && st.PortState[0] == zek::kStateUpgrading; ++i) zek::HandleUpgradeReply(st, 6, 0);
+    for (int i = 0; i < 40 && st.PortState[0] == zek::kStateUpgrade; ++i) zek::HandleUpgradeReply(st, 6, 0);
   }
   return 0;
 }

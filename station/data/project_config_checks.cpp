@@ -57,28 +57,29 @@ bool NamesAgree(std::string_view header, size_t header_width, std::span<const ui
 }  // namespace
 
 bool ConfigImageSealed(std::span<const uint8_t> area) {
-  namespace at = image_field;
-  return area.size() >= at::kSecondSum + sizeof(uint16_t) && Sealed(area, at::kFirstCheck, at::kFirstSum) &&
-         Sealed(area, at::kSecondCheck, at::kSecondSum);
+  namespace image_at = image_field;
+  return area.size() >= image_at::kSecondSum + sizeof(uint16_t) &&
+         Sealed(area, image_at::kFirstCheck, image_at::kFirstSum) &&
+         Sealed(area, image_at::kSecondCheck, image_at::kSecondSum);
 }
 
 bool HeaderMatchesConfigImage(const ProjectHeaderCopies& h, std::span<const uint8_t> area) {
-  namespace at = image_field;
+  namespace image_at = image_field;
   namespace set_at = settings_field;
-  if (area.size() < at::kOptions + at::kOptionCopySize) return false;
+  if (area.size() < image_at::kOptions + image_at::kOptionCopySize) return false;
   const uint8_t* b = area.data();
-  const uint8_t* set = b + at::kSettings;
-  const bool numbers = Get16(b + at::kSnGain) == h.sn_gain && Get16(set + set_at::kInfoSize) == h.info_size &&
-                       Get32(set + set_at::kChipStartAddress) == h.chip_start &&
-                       h.main_section_start == h.chip_start && Get32(set + set_at::kEepStartAddress) == h.eep_start &&
+  const uint8_t* set = b + image_at::kSettings;
+  const bool numbers = Get16(b + image_at::kSnGain) == h.sn_gain && Get16(set + set_at::kInfoSize) == h.info_size &&
+                       Get32(set + set_at::kChipStartAddress) == h.chip_start && h.main_section_start == h.chip_start &&
+                       Get32(set + set_at::kEepStartAddress) == h.eep_start &&
                        Get32(set + set_at::kInfoStartAddress) == h.info_start;
-  const bool names =
-      NamesAgree(h.chip_name, project_field::kChipNameWidth, area.subspan(at::kChipName, at::kChipNameWidth)) &&
-      NamesAgree(h.object_file_name, project_field::kObjectFileNameWidth,
-                 area.subspan(at::kObjectFileName, at::kObjectFileNameWidth));
+  const bool names = NamesAgree(h.chip_name, project_field::kChipNameWidth,
+                                area.subspan(image_at::kChipName, image_at::kChipNameWidth)) &&
+                     NamesAgree(h.object_file_name, project_field::kObjectFileNameWidth,
+                                area.subspan(image_at::kObjectFileName, image_at::kObjectFileNameWidth));
   // OptionBuffer's first bytes stand under the check words and again in the option image.
-  const auto options = area.subspan(at::kOptions, at::kOptionCopySize);
-  return numbers && names && std::equal(options.begin(), options.end(), area.begin() + at::kOptionCopy);
+  const auto options = area.subspan(image_at::kOptions, image_at::kOptionCopySize);
+  return numbers && names && std::equal(options.begin(), options.end(), area.begin() + image_at::kOptionCopy);
 }
 
 }  // namespace zek

@@ -60,68 +60,69 @@ std::string NameBytes(const HeaderBytes& h, size_t at, size_t width) {
 }
 
 void WriteHeader(ProjectFileWriter& out, const StationState& st, uint8_t model) {
-  namespace at = project_field;
+  namespace field = project_field;
   HeaderBytes h{};  // what no field names stays 0
-  std::copy(at::kMagicText.begin(), at::kMagicText.end(), h.begin() + at::kMagic);
-  h[at::kFormatVersion] = kFormatVersion;
-  h[at::kModelCode] = model;
-  PutKeyedText(NameField(h, at::kModelName, at::kModelNameWidth), GetProgrammerModelName(model), at::kNameKey);
-  PutKeyedText(NameField(h, at::kChipName, at::kChipNameWidth), st.ChipName, at::kNameKey);
-  PutKeyedText(NameField(h, at::kObjectFileName, at::kObjectFileNameWidth), st.ObjectFileName, at::kNameKey);
-  Put32(&h[at::kMainAcc32], static_cast<uint32_t>(st.MainAcc32));
-  Put32(&h[at::kFileAcc32], static_cast<uint32_t>(st.FileAcc32));
-  Put32(&h[at::kParsedByteSum], static_cast<uint32_t>(st.ParsedByteSum));
-  Put32(&h[at::kNumberLimit], static_cast<uint32_t>(st.Settings.NumberLimit));
-  Put32(&h[at::kFile1Start], st.File1Start);
-  Put32(&h[at::kFile1End], st.File1End);
-  Put16(&h[at::kSnGain], st.Settings.SNGain);
-  Put16(&h[at::kChipFlashSizeKB], st.ChipFlashSizeKB);
-  h[at::kLayoutMark] = 1;
-  Put32(&h[at::kFlashBytes], static_cast<uint32_t>(st.FlashSizeKB) * 1024);
-  Put16(&h[at::kEepSize], st.EepSize);
-  Put16(&h[at::kInfoSize], st.InfoSize);
-  Put32(&h[at::kChipStartAddress], st.ChipStartAddress);
-  Put32(&h[at::kEepStartAddress], st.EepStartAddress);
-  Put32(&h[at::kInfoStartAddress], st.InfoStartAddress);
-  h[at::kSpareByte] = st.ProjectSpareByte;
-  Put32(&h[at::kMainAcc16], st.MainAcc16);
-  Put32(&h[at::kMainCrc16], st.MainCrc16);
-  Put32(&h[at::kEepAcc16], st.EepAcc16);
-  Put32(&h[at::kEepCrc16], st.EepCrc16);
+  std::copy(field::kMagicText.begin(), field::kMagicText.end(), h.begin() + field::kMagicAt);
+  h[field::kFormatVersionAt] = kFormatVersion;
+  h[field::kModelCodeAt] = model;
+  PutKeyedText(NameField(h, field::kModelNameAt, field::kModelNameWidth), GetProgrammerModelName(model),
+               field::kNameKey);
+  PutKeyedText(NameField(h, field::kChipNameAt, field::kChipNameWidth), st.ChipName, field::kNameKey);
+  PutKeyedText(NameField(h, field::kObjectFileNameAt, field::kObjectFileNameWidth), st.ObjectFileName, field::kNameKey);
+  Put32(&h[field::kMainAcc32At], static_cast<uint32_t>(st.MainAcc32));
+  Put32(&h[field::kFileAcc32At], static_cast<uint32_t>(st.FileAcc32));
+  Put32(&h[field::kParsedByteSumAt], static_cast<uint32_t>(st.ParsedByteSum));
+  Put32(&h[field::kNumberLimitAt], static_cast<uint32_t>(st.Settings.NumberLimit));
+  Put32(&h[field::kFile1StartAt], st.File1Start);
+  Put32(&h[field::kFile1EndAt], st.File1End);
+  Put16(&h[field::kSnGainAt], st.Settings.SNGain);
+  Put16(&h[field::kChipFlashSizeKBAt], st.ChipFlashSizeKB);
+  h[field::kLayoutMarkAt] = 1;
+  Put32(&h[field::kFlashBytesAt], static_cast<uint32_t>(st.FlashSizeKB) * 1024);
+  Put16(&h[field::kEepSizeAt], st.EepSize);
+  Put16(&h[field::kInfoSizeAt], st.InfoSize);
+  Put32(&h[field::kChipStartAddressAt], st.ChipStartAddress);
+  Put32(&h[field::kEepStartAddressAt], st.EepStartAddress);
+  Put32(&h[field::kInfoStartAddressAt], st.InfoStartAddress);
+  h[field::kSpareByteAt] = st.ProjectSpareByte;
+  Put32(&h[field::kMainAcc16At], st.MainAcc16);
+  Put32(&h[field::kMainCrc16At], st.MainCrc16);
+  Put32(&h[field::kEepAcc16At], st.EepAcc16);
+  Put32(&h[field::kEepCrc16At], st.EepCrc16);
   out.Bytes(h);
 }
 
 bool HasMagic(const HeaderBytes& h) {
-  namespace at = project_field;
-  return std::equal(at::kMagicText.begin(), at::kMagicText.end(), h.begin() + at::kMagic);
+  namespace field = project_field;
+  return std::equal(field::kMagicText.begin(), field::kMagicText.end(), h.begin() + field::kMagicAt);
 }
 
 ProjectHeader ReadHeader(const HeaderBytes& bytes) {
-  namespace at = project_field;
+  namespace field = project_field;
   const uint8_t* b = bytes.data();
   ProjectHeader h;
-  h.family = b[at::kModelCode];
-  h.model_name = FromGbk(NameBytes(bytes, at::kModelName, at::kModelNameWidth));
-  h.chip_name = NameBytes(bytes, at::kChipName, at::kChipNameWidth);
-  h.object_file_name = NameBytes(bytes, at::kObjectFileName, at::kObjectFileNameWidth);
-  h.main_acc32 = static_cast<int32_t>(Get32(b + at::kMainAcc32));
-  h.file_acc32 = static_cast<int32_t>(Get32(b + at::kFileAcc32));
-  h.parsed_byte_sum = static_cast<int32_t>(Get32(b + at::kParsedByteSum));
-  h.file1_start = Get32(b + at::kFile1Start);
-  h.file1_end = Get32(b + at::kFile1End);
-  h.sn_gain = Get16(b + at::kSnGain);
-  h.chip_flash_kb = Get16(b + at::kChipFlashSizeKB);
-  h.flash_bytes = Get32(b + at::kFlashBytes);
-  h.eep_size = Get16(b + at::kEepSize);
-  h.info_size = Get16(b + at::kInfoSize);
-  h.chip_start = Get32(b + at::kChipStartAddress);
-  h.eep_start = Get32(b + at::kEepStartAddress);
-  h.info_start = Get32(b + at::kInfoStartAddress);
-  h.spare = b[at::kSpareByte];
-  h.main_acc16 = static_cast<uint16_t>(Get32(b + at::kMainAcc16));
-  h.main_crc16 = static_cast<uint16_t>(Get32(b + at::kMainCrc16));
-  h.eep_acc16 = static_cast<uint16_t>(Get32(b + at::kEepAcc16));
-  h.eep_crc16 = static_cast<uint16_t>(Get32(b + at::kEepCrc16));
+  h.family = b[field::kModelCodeAt];
+  h.model_name = FromGbk(NameBytes(bytes, field::kModelNameAt, field::kModelNameWidth));
+  h.chip_name = NameBytes(bytes, field::kChipNameAt, field::kChipNameWidth);
+  h.object_file_name = NameBytes(bytes, field::kObjectFileNameAt, field::kObjectFileNameWidth);
+  h.main_acc32 = static_cast<int32_t>(Get32(b + field::kMainAcc32At));
+  h.file_acc32 = static_cast<int32_t>(Get32(b + field::kFileAcc32At));
+  h.parsed_byte_sum = static_cast<int32_t>(Get32(b + field::kParsedByteSumAt));
+  h.file1_start = Get32(b + field::kFile1StartAt);
+  h.file1_end = Get32(b + field::kFile1EndAt);
+  h.sn_gain = Get16(b + field::kSnGainAt);
+  h.chip_flash_kb = Get16(b + field::kChipFlashSizeKBAt);
+  h.flash_bytes = Get32(b + field::kFlashBytesAt);
+  h.eep_size = Get16(b + field::kEepSizeAt);
+  h.info_size = Get16(b + field::kInfoSizeAt);
+  h.chip_start = Get32(b + field::kChipStartAddressAt);
+  h.eep_start = Get32(b + field::kEepStartAddressAt);
+  h.info_start = Get32(b + field::kInfoStartAddressAt);
+  h.spare = b[field::kSpareByteAt];
+  h.main_acc16 = static_cast<uint16_t>(Get32(b + field::kMainAcc16At));
+  h.main_crc16 = static_cast<uint16_t>(Get32(b + field::kMainCrc16At));
+  h.eep_acc16 = static_cast<uint16_t>(Get32(b + field::kEepAcc16At));
+  h.eep_crc16 = static_cast<uint16_t>(Get32(b + field::kEepCrc16At));
   return h;
 }
 
@@ -221,13 +222,14 @@ uint8_t ReadBody(ProjectFileReader& in, const HeaderBytes& header, ProjectConten
 // edit, or an image loaded while the EEP tab is hidden, leaves them as they
 // were, and a station saves them so. Only their two copies must agree.
 bool ImagesMatchTheirSums(const ProjectContent& p) {
-  namespace at = settings_field;
+  namespace set_at = settings_field;
   const ImageSums main = SumsOfFirst(p.main, p.main.size());
   const ProjectHeader& h = p.header;
   const uint8_t* set = p.config.data() + image_field::kSettings;
   return main == ImageSums{h.main_crc16, h.main_acc16} &&
-         main == ImageSums{Get16(set + at::kMainCrc16), Get16(set + at::kMainAcc16)} &&
-         ImageSums{h.eep_crc16, h.eep_acc16} == ImageSums{Get16(set + at::kEepCrc16), Get16(set + at::kEepAcc16)};
+         main == ImageSums{Get16(set + set_at::kMainCrc16), Get16(set + set_at::kMainAcc16)} &&
+         ImageSums{h.eep_crc16, h.eep_acc16} ==
+             ImageSums{Get16(set + set_at::kEepCrc16), Get16(set + set_at::kEepAcc16)};
 }
 
 // The chip's flash and EEPROM sizes decide how many blocks a unit is sent:
@@ -327,33 +329,33 @@ uint8_t ReadProjectFile(StationState& st, const std::string& path) {
 }
 
 void UnpackChipConfig(StationState& st) {
-  namespace at = settings_field;
+  namespace set_at = settings_field;
   const uint8_t* b = st.ChipConfigBlock.data();
   const uint8_t* set = b + image_field::kSettings;
   ProgrammerSettings& s = st.Settings;
-  st.FamilyCode = set[at::kFamilyCode];
-  st.ChipClassCode = set[at::kChipClassCode];
-  st.ChipIndex = set[at::kChipIndex];
-  s.AutoDetectFlags = set[at::kAutoDetectFlags];
-  if (Get16(set + at::kFlashSizeKB) <= kMaxFlashKB) st.FlashSizeKB = Get16(set + at::kFlashSizeKB);
-  if (Get16(set + at::kEepSize) <= kEepBufferSize) st.EepSize = Get16(set + at::kEepSize);
-  st.PageSize = Get16(set + at::kPageSize);
-  st.InfoSize = Get16(set + at::kInfoSize);
+  st.FamilyCode = set[set_at::kFamilyCode];
+  st.ChipClassCode = set[set_at::kChipClassCode];
+  st.ChipIndex = set[set_at::kChipIndex];
+  s.AutoDetectFlags = set[set_at::kAutoDetectFlags];
+  if (Get16(set + set_at::kFlashSizeKB) <= kMaxFlashKB) st.FlashSizeKB = Get16(set + set_at::kFlashSizeKB);
+  if (Get16(set + set_at::kEepSize) <= kEepBufferSize) st.EepSize = Get16(set + set_at::kEepSize);
+  st.PageSize = Get16(set + set_at::kPageSize);
+  st.InfoSize = Get16(set + set_at::kInfoSize);
   uint8_t* flags[] = {&s.CtrlFlags,  &s.CtrlFlags2, &s.CtrlFlags3, &s.CtrlFlags4,
                       &s.CtrlFlags5, &s.CtrlFlags6, &s.CtrlFlags7, &s.CtrlFlags8};
-  for (size_t i = 0; i < std::size(flags); ++i) *flags[i] = set[at::kCtrlFlags + i];
-  st.MainCrc16 = Get16(set + at::kMainCrc16);
-  st.MainAcc16 = Get16(set + at::kMainAcc16);
-  st.EepCrc16 = Get16(set + at::kEepCrc16);
-  st.EepAcc16 = Get16(set + at::kEepAcc16);
-  s.ChipInTime = set[at::kChipInTime];
-  s.ChipOutTime = set[at::kChipOutTime];
-  s.PowerOnTime = set[at::kPowerOnTime];
-  s.SettingByte51 = set[at::kSettingByte51];
-  s.SclkSetting = set[at::kSclkSetting];
-  s.OkNgDelay = set[at::kOkNgDelay];
-  s.SNFlags = set[at::kSnFlags];
-  s.SNLength = set[at::kSnLength];
+  for (size_t i = 0; i < std::size(flags); ++i) *flags[i] = set[set_at::kCtrlFlags + i];
+  st.MainCrc16 = Get16(set + set_at::kMainCrc16);
+  st.MainAcc16 = Get16(set + set_at::kMainAcc16);
+  st.EepCrc16 = Get16(set + set_at::kEepCrc16);
+  st.EepAcc16 = Get16(set + set_at::kEepAcc16);
+  s.ChipInTime = set[set_at::kChipInTime];
+  s.ChipOutTime = set[set_at::kChipOutTime];
+  s.PowerOnTime = set[set_at::kPowerOnTime];
+  s.SettingByte51 = set[set_at::kSettingByte51];
+  s.SclkSetting = set[set_at::kSclkSetting];
+  s.OkNgDelay = set[set_at::kOkNgDelay];
+  s.SNFlags = set[set_at::kSnFlags];
+  s.SNLength = set[set_at::kSnLength];
   s.NumberLimit = static_cast<int32_t>(Get32(b + image_field::kNumberLimit));
   s.SNGain = Get16(b + image_field::kSnGain);
   s.SNAddress = static_cast<int32_t>(Get32(b + image_field::kSnAddress));

@@ -24,24 +24,24 @@ void Seal(std::span<uint8_t, kConfigImageSize> image, size_t check_at, size_t su
 }  // namespace
 
 void WriteConfigImage(StationState& st, std::span<uint8_t, kConfigImageSize> image) {
-  namespace at = image_field;
+  namespace image_at = image_field;
   uint8_t* b = image.data();
   const ProgrammerSettings& s = st.Settings;
   std::fill(image.begin(), image.end(), 0);
-  std::copy(at::kMagicBytes.begin(), at::kMagicBytes.end(), b + at::kMagic);
-  WriteSettingsBlock(st, image.subspan<at::kSettings, kSettingsBlockSize>());
-  Put32(b + at::kNumberLimit, static_cast<uint32_t>(s.NumberLimit));
-  Put16(b + at::kSnGain, s.SNGain);
-  Put32(b + at::kSnAddress, static_cast<uint32_t>(s.SNAddress));
-  Put32(b + at::kSnValue, static_cast<uint32_t>(s.SNValue));
-  for (size_t i = at::kFill; i < at::kFirstCheck; ++i) b[i] = static_cast<uint8_t>(st.Random.Below(255));
-  Seal(image, at::kFirstCheck, at::kFirstSum);
-  PutFixedText(image.subspan(at::kChipName, at::kChipNameWidth), st.ChipName);
-  PutFixedText(image.subspan(at::kObjectFileName, at::kObjectFileNameWidth), st.ObjectFileName);
+  std::copy(image_at::kMagicBytes.begin(), image_at::kMagicBytes.end(), b + image_at::kMagic);
+  WriteSettingsBlock(st, image.subspan<image_at::kSettings, kSettingsBlockSize>());
+  Put32(b + image_at::kNumberLimit, static_cast<uint32_t>(s.NumberLimit));
+  Put16(b + image_at::kSnGain, s.SNGain);
+  Put32(b + image_at::kSnAddress, static_cast<uint32_t>(s.SNAddress));
+  Put32(b + image_at::kSnValue, static_cast<uint32_t>(s.SNValue));
+  for (size_t i = image_at::kFill; i < image_at::kFirstCheck; ++i) b[i] = static_cast<uint8_t>(st.Random.Below(255));
+  Seal(image, image_at::kFirstCheck, image_at::kFirstSum);
+  PutFixedText(image.subspan(image_at::kChipName, image_at::kChipNameWidth), st.ChipName);
+  PutFixedText(image.subspan(image_at::kObjectFileName, image_at::kObjectFileNameWidth), st.ObjectFileName);
   // Up to the option image: the seal then takes the copy's last four bytes.
-  std::copy_n(st.OptionBuffer.begin(), at::kOptions - at::kOptionCopy, b + at::kOptionCopy);
-  Seal(image, at::kSecondCheck, at::kSecondSum);
-  std::copy_n(st.OptionBuffer.begin(), at::kOptionsSize, b + at::kOptions);
+  std::copy_n(st.OptionBuffer.begin(), image_at::kOptions - image_at::kOptionCopy, b + image_at::kOptionCopy);
+  Seal(image, image_at::kSecondCheck, image_at::kSecondSum);
+  std::copy_n(st.OptionBuffer.begin(), image_at::kOptionsSize, b + image_at::kOptions);
 }
 
 void BuildConfigImage(StationState& st, size_t offset, int port) {

@@ -7,6 +7,7 @@
 #include "station/data/format.h"
 #include "station/data/info_lines.h"
 #include "station/link/command_codes.h"
+#include "station/link/operation_states.h"
 #include "station/link/packet_framing.h"
 #include "station/link/packet_send.h"
 #include "station/link/progress.h"
@@ -79,7 +80,7 @@ void StartFirmwareUpgrade(StationState& st, uint8_t slot) {
   st.PortUpgrading[slot] = 1;
   st.PortConnected[slot] = 1;
   st.PortBusy[slot] = 1;
-  st.PortState[slot] = kStateUpgrading;
+  st.PortState[slot] = kStateUpgrade;
   st.PortTimeout[slot] = 500;
   st.PortBlockIndex[slot] = 0;
   st.PortBlockCount[slot] = BlockCount(st.FirmwareEndAddress);

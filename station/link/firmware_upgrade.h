@@ -11,14 +11,13 @@
 
 namespace zek {
 
-inline constexpr uint8_t kStateUpgrading = 160;
 inline constexpr size_t kFirmwareBlockBytes = 2048;  // image bytes a block covers
 inline constexpr uint16_t kFirmwareBlockPacketLength = 4136;  // before the check
 
-// Starts the upgrade of the slot's unit: busy, state 160, block 0 sent.
+// Starts the upgrade of the slot's unit: busy, kStateUpgrade, block 0 sent.
 // Does nothing when FirmwareOK is 0.
 void StartFirmwareUpgrade(StationState& st, uint8_t slot);
-// The reply handler of state 160: 6 sends the next block, or the finish
+// The reply handler of kStateUpgrade: 6 sends the next block, or the finish
 // packet after the last; anything else ends the upgrade failed.
 void HandleUpgradeReply(StationState& st, uint8_t status, uint8_t slot);
 // Build and send the two packets in PortPacketBuf[slot]; false when

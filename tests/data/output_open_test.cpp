@@ -8,9 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
-#include <future>
 
 #include "station/data/errors.h"
 #include "station/data/file_replace.h"
@@ -19,12 +17,11 @@
 #include "station/data/project_file_stream.h"
 #include "station/data/text_file.h"
 #include "station/link/hex_dump.h"
+#include "tests/support/pipe_rescue.h"
 #include "tests/support/temp_dir.h"
 
 namespace zek::testing {
 namespace {
-
-using namespace std::chrono_literals;
 
 // Everything a reader holding the pipe open has been given so far.
 std::string Drain(int reader) {
@@ -53,22 +50,15 @@ class PipeWriterTest : public ::testing::TestWithParam<WriterCase> {
   std::string Path() const { return dir_.File("out.log"); }
   std::string Pipe() const { return GetParam().pipe_for(Path()); }
 
-  // Runs the writer; false when it was still in its open after a while
-  // (a reader is then given to the pipe so the writer ends).
+  // Runs the writer; false when it still waited after a while.
   bool WritesWithoutWaiting(std::string* error) {
-    auto done = std::async(std::launch::async, [&] {
+    return EndsWithoutAReader(Pipe(), [&] {
       try {
         GetParam().write(Path());
       } catch (const FileError& e) {
         *error = e.what();
       }
     });
-    if (done.wait_for(10s) == std::future_status::ready) return true;
-    const int rescue = ::open(Pipe().c_str(), O_RDONLY | O_NONBLOCK);
-    done.wait();
-    Drain(rescue);
-    ::close(rescue);
-    return false;
   }
 
   TempDir dir_;

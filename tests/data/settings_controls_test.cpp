@@ -191,6 +191,7 @@ TEST_P(ReadSNEntriesTest, NamesTheFirstEditThatIsNoNumber) {
   if (*k.message == 0) {
     const SNEntries entries = ReadSNEntries(c);
     EXPECT_EQ(entries.Gain, 3);
+    EXPECT_EQ(entries.Value, k.on ? -1 : 0);
     EXPECT_EQ(entries.Address, k.on ? 0x3FF0 : -1);
     return;
   }

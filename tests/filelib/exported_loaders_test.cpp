@@ -186,6 +186,7 @@ INSTANTIATE_TEST_SUITE_P(Ends, LineEndTest, ::testing::ValuesIn(TextLoaders()),
 // goes on and ends with 6); interactive ones show their box for 6, if any,
 // on standard error and go on (the console box answers OK).
 struct WindowCase {
+  std::string name;
   const char* loader;
   std::string text;
   uint32_t base;
@@ -197,7 +198,9 @@ struct WindowCase {
   std::string console = {};  // what the box wrote
 };
 
-std::vector<WindowCase> WindowCases() {
+// Records before and after the one past the window show which loaders go
+// on after it.
+std::vector<WindowCase> SurroundedCases() {
   const std::string hex = HexTailPastWindow();
   const std::string f18 = Hex18FxTailPast16MiB();
   const std::string f33 = Hex33FxTailPast16MiB();
@@ -205,23 +208,126 @@ std::vector<WindowCase> WindowCases() {
   const std::string sxx = STailPastWindow(0x4000, 0x400000);
   const Stored low{0x10, {1}}, high{0x20, {2}};
   const Stored hex_fit{0x3FFFF0, Ramp(16)}, pic_fit{0xFFFFF8, Ramp(8)}, s19_fit{0xFFFFF0, Ramp(16)};
-  return {
-      {"ExeHex", hex, 0, 6, 0x10, 0x40000F, kPreset, {low, hex_fit, high}},
-      {"DoHex", hex, 0, kNoResult, 0x10, 0x40000F, kPreset, {low, hex_fit, high},
+  std::vector<WindowCase> cases{
+      {"", "ExeHex", hex, 0, 6, 0x10, 0x40000F, kPreset, {low, hex_fit, high}},
+      {"", "DoHex", hex, 0, kNoResult, 0x10, 0x40000F, kPreset, {low, hex_fit, high},
        "DorvikRHB: Has Data out of the Address Space!\n"},
-      {"ExeHex32", hex, 0, 6, 0x10, 0x10, kPreset, {low, hex_fit}},
-      {"ExeHex32Sum", hex, 0, 6, 0x10, 0x10, 1 + 136, {low, hex_fit}},
-      {"DoHex32Sum", hex, 0, kNoResult, 0x10, 0x400000, 1 + 136 + 2, {low, hex_fit, high}},
-      {"Exe18Fx", f18, 0, 6, 0x10, 0x10, kPreset, {low, pic_fit}},
-      {"Do18Fx", f18, 0, kNoResult, 0x10, 0x1000007, kPreset, {low, pic_fit, high},
+      {"", "ExeHex32", hex, 0, 6, 0x10, 0x10, kPreset, {low, hex_fit}},
+      {"", "ExeHex32Sum", hex, 0, 6, 0x10, 0x10, 1 + 136, {low, hex_fit}},
+      {"", "DoHex32Sum", hex, 0, kNoResult, 0x10, 0x400000, 1 + 136 + 2, {low, hex_fit, high}},
+      {"", "Exe18Fx", f18, 0, 6, 0x10, 0x10, kPreset, {low, pic_fit}},
+      {"", "Do18Fx", f18, 0, kNoResult, 0x10, 0x1000007, kPreset, {low, pic_fit, high},
        "DorvikRHB: Line 3 Data Error : 6.\n"},
-      {"Exe33Fx", f33, 0, 6, 0x10, 0x10, kPreset, {low, pic_fit}},
-      {"ExeS19", s19, 0, 6, 0x10, 0x10, kPreset, {low, s19_fit}},
-      {"DoS19", s19, 0, kNoResult, 0x10, 0xFFFFFF, kPreset, {low, s19_fit, high},
+      {"", "Exe33Fx", f33, 0, 6, 0x10, 0x10, kPreset, {low, pic_fit}},
+      {"", "ExeS19", s19, 0, 6, 0x10, 0x10, kPreset, {low, s19_fit}},
+      {"", "DoS19", s19, 0, kNoResult, 0x10, 0xFFFFFF, kPreset, {low, s19_fit, high},
        "DorvikRHB: Line 2 Data Error : 6.\n"},
-      {"ExeSxxSum", sxx, 0x4000, 6, 0x4010, 0x4010, 1 + 136, {low, hex_fit}},
-      {"DoSxxSum", sxx, 0x4000, kNoResult, 0x4010, 0x404000, 1 + 136 + 2, {low, hex_fit, high}},
+      {"", "ExeSxxSum", sxx, 0x4000, 6, 0x4010, 0x4010, 1 + 136, {low, hex_fit}},
+      {"", "DoSxxSum", sxx, 0x4000, kNoResult, 0x4010, 0x404000, 1 + 136 + 2, {low, hex_fit, high}},
   };
+  for (WindowCase& c : cases) c.name = std::string("Surrounded_") + c.loader;
+  return cases;
+}
+
+// One row of docs/filelib.md's table: a file whose last line is the one
+// record past the window, and what every loader of the family gives.
+struct EdgeRow {
+  const char* name;
+  std::vector<const char*> loaders;
+  std::vector<std::string> lines;
+  uint32_t base;
+  Stored stored;  // no bytes: nothing stored
+  uint32_t start, end;            // loaders that go on past the record
+  uint32_t stop_start, stop_end;  // silent loaders, stopped by it (not the plain HEX one)
+};
+
+constexpr uint32_t kB = 0x4000;  // the tables' base B
+constexpr uint32_t kNearTop = 0xFFFFFFF0;
+
+const std::vector<const char*> kPlain{"DoHex", "ExeHex"};
+const std::vector<const char*> kHex32{"DoHex32", "DoHex32Sum", "ExeHex32", "ExeHex32Sum"};
+const std::vector<const char*> kS19{"DoS19", "ExeS19"};
+const std::vector<const char*> kSxx{"DoSxx", "DoSxxSum", "ExeSxx", "ExeSxxSum"};
+
+std::vector<EdgeRow> EdgeRows() {
+  const uint32_t none = 0xFFFFFFFF;  // start of a span nothing widened
+  const std::vector<uint8_t> r32 = Ramp(32), r16 = Ramp(16);
+  const Stored nothing{0, {}};
+  // 18Fx folds 0x0FF0 to 0xFF0000 and 0x1000 to 0x1000000; 33Fx keeps
+  // 0xFE0000 and adds the segment.
+  return {
+      {"HexPartlyPast4MiB", kPlain, {IntelBase(4, 0x003F), IntelLine(0, 0xFFF0, r32)}, 0, {0x3FFFF0, r16},
+       0x3FFFF0, 0x40000F, 0, 0},
+      {"HexWhollyPast4MiB", kPlain, {IntelBase(4, 0x0040), IntelLine(0, 0x0000, r16)}, 0, nothing, 0x400000,
+       0x40000F, 0, 0},
+      {"HexAtTheTop", kPlain, {IntelBase(4, 0xFFFF), IntelLine(0, 0xFFF0, r32)}, 0, nothing, kNearTop, 0xFFFFFFFF, 0,
+       0},
+      {"Pic18FxPartlyPast16MiB", {"Do18Fx", "Exe18Fx"}, {IntelBase(4, 0x0FF0), IntelLine(0, 0xFFF0, r32)}, 0,
+       {0xFFFFF0, r16}, 0xFFFFF0, 0x100000F, none, 0},
+      {"Pic18FxWhollyPast16MiB", {"Do18Fx", "Exe18Fx"}, {IntelBase(4, 0x1000), IntelLine(0, 0x0000, r16)}, 0,
+       nothing, 0x1000000, 0x100000F, none, 0},
+      {"Pic33FxPartlyPast16MiB", {"Do33Fx", "Exe33Fx"},
+       {IntelBase(4, 0x00FE), IntelBase(2, 0x1000), IntelLine(0, 0xFFF0, r32)}, 0, {0xFFFFF0, r16}, 0xFFFFF0,
+       0x100000F, none, 0},
+      {"Pic33FxWhollyPast16MiB", {"Do33Fx", "Exe33Fx"},
+       {IntelBase(4, 0x00FE), IntelBase(2, 0x2000), IntelLine(0, 0x0000, r16)}, 0, nothing, 0x1000000, 0x100000F,
+       none, 0},
+      {"Hex32PartlyPast4MiB", kHex32, {IntelBase(4, 0x0040), IntelLine(0, 0x3FF0, r32)}, kB, {0x3FFFF0, r16},
+       kB + 0x3FFFF0, kB + 0x400000, none, 0},
+      {"Hex32WhollyPast4MiB", kHex32, {IntelBase(4, 0x0040), IntelLine(0, 0x4000, r16)}, kB, nothing, none,
+       kB + 0x400000, none, 0},
+      {"Hex32PartlyPastTheTop", kHex32, {IntelBase(4, 0xFFFF), IntelLine(0, 0xFFF0, r32)}, kNearTop, {0, r16},
+       kNearTop, 0xFFFFFFFF, none, 0},
+      {"Hex32WhollyPastTheTop", kHex32, {IntelBase(4, 0xFFFF), IntelBase(2, 0x1000), IntelLine(0, 0x0000, r16)},
+       kNearTop, nothing, none, 0xFFFFFFFF, none, 0},
+      {"S19PartlyPast16MiB", kS19, {SLine('3', 0xFFFFF0, r32)}, 0, {0xFFFFF0, r16}, 0xFFFFF0, 0xFFFFFF, kPreset,
+       kPreset},
+      {"S19WhollyPast16MiB", kS19, {SLine('3', 0x1000000, r16)}, 0, nothing, none, 0, kPreset, kPreset},
+      {"S19AtTheTop", kS19, {SLine('3', kNearTop, r32)}, 0, nothing, none, 0, kPreset, kPreset},
+      {"SxxPartlyPast4MiB", kSxx, {SLine('3', kB + 0x3FFFF0, r32)}, kB, {0x3FFFF0, r16}, kB + 0x3FFFF0,
+       kB + 0x400000, kPreset, kPreset},
+      {"SxxWhollyPast4MiB", kSxx, {SLine('3', kB + 0x400000, r16)}, kB, nothing, none, kB + 0x400000, kPreset,
+       kPreset},
+      {"SxxPartlyPastTheTop", kSxx, {SLine('3', kNearTop, r32)}, kNearTop, {0, r16}, kNearTop, 0xFFFFFFFF,
+       kPreset, kPreset},
+  };
+}
+
+// What the interactive loader's box wrote for the record on `line`.
+std::string BoxFor(std::string_view loader, size_t line) {
+  if (loader == "DoHex") return "DorvikRHB: Has Data out of the Address Space!\n";
+  std::string text;
+  if (loader == "Do18Fx" || loader == "Do33Fx" || loader == "DoS19") {
+    text = "DorvikRHB: Line ";  // appended to only: see IntelLine
+    text += std::to_string(line);
+    text += " Data Error : 6.\n";
+  }
+  return text;
+}
+
+std::vector<WindowCase> DocumentedCases() {
+  std::vector<WindowCase> cases;
+  for (const EdgeRow& row : EdgeRows()) {
+    for (const char* name : row.loaders) {
+      const Exported& loader = Loader(name);
+      const bool silent = std::string_view(name).starts_with("Exe");
+      const bool stops = silent && std::string_view(name) != "ExeHex";
+      uint32_t sum = 0;
+      for (uint8_t b : row.stored.bytes) sum += b;
+      std::vector<Stored> stored;
+      if (!row.stored.bytes.empty()) stored.push_back(row.stored);
+      cases.push_back({std::string(row.name) + "_" + name, name, JoinLines(row.lines), row.base,
+                       silent ? 6 : kNoResult, stops ? row.stop_start : row.start, stops ? row.stop_end : row.end,
+                       loader.sum ? sum : kPreset, stored, BoxFor(name, row.lines.size())});
+    }
+  }
+  return cases;
+}
+
+std::vector<WindowCase> WindowCases() {
+  std::vector<WindowCase> cases = SurroundedCases();
+  for (WindowCase& c : DocumentedCases()) cases.push_back(std::move(c));
+  return cases;
 }
 
 class WindowEdgeTest : public ::testing::TestWithParam<WindowCase> {};
@@ -241,6 +347,6 @@ TEST_P(WindowEdgeTest, OutsideReportedNothingStoredBeyond) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, WindowEdgeTest, ::testing::ValuesIn(WindowCases()),
-                         [](const auto& info) { return std::string(info.param.loader); });
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -1,20 +1,15 @@
 // Close: the summary lines, the log file chosen in the log settings
 // dialog, and what a failing write does to the close.
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <condition_variable>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
-#include <thread>
 
 #include "serial/comm_component.h"
 #include "station/window/dialogs.h"
@@ -22,6 +17,7 @@
 #include "tests/serial/pty_support.h"
 #include "tests/window/window_fixture.h"
 #include "tests/support/case_names.h"
+#include "tests/support/pipe_rescue.h"
 #include "tests/support/text_lines.h"
 
 namespace zek::testing {
@@ -30,7 +26,7 @@ namespace {
 class CloseTest : public WindowTest {
  protected:
   // Chooses the log through the log settings dialog's own controls, as
-  // the operator does; false while the dialog has no such controls.
+  // the operator does; false when one of them is missing.
   bool ChooseLog(bool enabled, bool system_named, int mode = 0, const std::string& name = "") {
     bool found = false;
     dialogs.script = [&](QDialog& d) {
@@ -59,9 +55,6 @@ class CloseTest : public WindowTest {
   std::string SystemLog() const { return dir.File("Log/ZEK_2026_12_08_10_15_02.log"); }
 };
 
-#define CHOOSE_LOG_OR_SKIP(...) \
-  if (!ChooseLog(__VA_ARGS__)) GTEST_SKIP() << "the log settings dialog has no controls yet"
-
 TEST_F(CloseTest, SummaryLinesFollowTheLogInBothEditions) {
   for (const EditionTexts* edition : {&EnglishEdition(), &ChineseEdition()}) {
     program.reset();
@@ -79,7 +72,7 @@ TEST_F(CloseTest, SummaryLinesFollowTheLogInBothEditions) {
 
 TEST_F(CloseTest, StartUpOnlyRunStillWritesTheSystemNamedLog) {
   StartShown();
-  CHOOSE_LOG_OR_SKIP(true, true);
+  ASSERT_TRUE(ChooseLog(true, true));
   EXPECT_TRUE(form().close());
   EXPECT_EQ(ReadLines(SystemLog()), MemoLines());
   EXPECT_GT(MemoLines().size(), 6u);
@@ -87,7 +80,7 @@ TEST_F(CloseTest, StartUpOnlyRunStillWritesTheSystemNamedLog) {
 
 TEST_F(CloseTest, UncheckedLogWritesNothing) {
   StartShown();
-  CHOOSE_LOG_OR_SKIP(false, false, 2, dir.File("user.log"));
+  ASSERT_TRUE(ChooseLog(false, false, 2, dir.File("user.log")));
   EXPECT_TRUE(form().close());
   EXPECT_TRUE(std::filesystem::is_empty(dir.File("Log")));
   EXPECT_FALSE(std::filesystem::exists(dir.File("user.log")));
@@ -95,7 +88,7 @@ TEST_F(CloseTest, UncheckedLogWritesNothing) {
 
 TEST_F(CloseTest, FailingSystemNamedLogShowsItsBoxAndTheCloseGoesOn) {
   StartShown();
-  CHOOSE_LOG_OR_SKIP(true, true);
+  ASSERT_TRUE(ChooseLog(true, true));
   std::filesystem::remove(dir.File("Log"));
   std::ofstream(dir.File("Log")) << "a file where the folder should be";
   boxes.shown.clear();
@@ -107,21 +100,21 @@ TEST_F(CloseTest, FailingSystemNamedLogShowsItsBoxAndTheCloseGoesOn) {
 
 TEST_F(CloseTest, FailingUserNamedLogKeepsTheWindowOpenUntilMended) {
   StartShown();
-  CHOOSE_LOG_OR_SKIP(true, false, 0, dir.File("missing/user.log"));
+  ASSERT_TRUE(ChooseLog(true, false, 0, dir.File("missing/user.log")));
   boxes.shown.clear();
   EXPECT_FALSE(form().close());
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_FALSE(boxes.shown[0].text.empty());
   EXPECT_FALSE(form().Closed());
   EXPECT_TRUE(form().isVisible());
-  CHOOSE_LOG_OR_SKIP(true, false, 1, dir.File("user.log"));
+  ASSERT_TRUE(ChooseLog(true, false, 1, dir.File("user.log")));
   EXPECT_TRUE(form().close());
   EXPECT_EQ(ReadLines(dir.File("user.log")), MemoLines());
 }
 
 TEST_F(CloseTest, AppendModeStartsAMissingFileWithItsHeader) {
   StartShown();
-  CHOOSE_LOG_OR_SKIP(true, false, 2, dir.File("append.log"));
+  ASSERT_TRUE(ChooseLog(true, false, 2, dir.File("append.log")));
   EXPECT_TRUE(form().close());
   std::vector<std::string> expected{"Kelpra Log File!"};
   for (const std::string& line : MemoLines()) expected.push_back(line);
@@ -166,35 +159,6 @@ TEST_F(CloseTest, PortsSendEverythingQueuedBeforeTheyClose) {
   EXPECT_TRUE(got == sent);
 }
 
-// Gives a named pipe a reader if the test is still waiting on it after a
-// while, so a writer that waits for one ends and the test fails by name.
-class PipeRescue {
- public:
-  explicit PipeRescue(std::string pipe) : pipe_(std::move(pipe)), thread_([this] { Run(); }) {}
-  ~PipeRescue() {
-    {
-      std::lock_guard lock(mutex_);
-      done_ = true;
-    }
-    woken_.notify_all();
-    thread_.join();
-    if (reader_ >= 0) ::close(reader_);
-  }
-
- private:
-  void Run() {
-    std::unique_lock lock(mutex_);
-    if (!woken_.wait_for(lock, std::chrono::seconds(10), [this] { return done_; }))
-      reader_ = ::open(pipe_.c_str(), O_RDONLY | O_NONBLOCK);
-  }
-  std::string pipe_;
-  std::mutex mutex_;
-  std::condition_variable woken_;
-  bool done_ = false;
-  int reader_ = -1;
-  std::thread thread_;
-};
-
 struct PipeLogCase {
   const char* name;
   bool system_named;
@@ -210,14 +174,11 @@ TEST_P(CloseLogPipeTest, WithNoReaderFailsLikeAnUnwritableLog) {
   const PipeLogCase& c = GetParam();
   StartShown();
   const std::string pipe = c.system_named ? SystemLog() : dir.File("user.log");
-  CHOOSE_LOG_OR_SKIP(true, c.system_named, c.mode, c.system_named ? "" : pipe);
+  ASSERT_TRUE(ChooseLog(true, c.system_named, c.mode, c.system_named ? "" : pipe));
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   boxes.shown.clear();
   bool closed = false;
-  {
-    PipeRescue rescue(pipe);
-    closed = form().close();
-  }
+  ASSERT_TRUE(EndsWithoutAReader(pipe, [&] { closed = form().close(); })) << "the close waited for a reader";
   EXPECT_EQ(closed, c.closes);
   ASSERT_EQ(boxes.shown.size(), 1u);
   if (c.system_named) {

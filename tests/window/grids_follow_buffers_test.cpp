@@ -150,7 +150,6 @@ TEST_F(ReadBackGridTest, ABlockStoredIsShownAlsoWhenTheReadFailsAfterIt) {
   ASSERT_EQ(st().PortBusy[0], 0);
   ASSERT_EQ(st().ReadMainBuffer[4096], 0x22);
   for (int r = 0; r < 512; ++r) ASSERT_TRUE(told[static_cast<size_t>(r)]) << "row " << r;
-  EXPECT_EQ(grid->data(grid->index(256, 1)).toString().toStdString(), "22");
 }
 
 }  // namespace

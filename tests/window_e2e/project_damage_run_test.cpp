@@ -121,6 +121,18 @@ void ExpectRefusedAndNothingSent(StationFolder& f, const std::string& path) {
   }
 }
 
+// Runs the project from the command line: it loads, the run ends well, and
+// every unit was given `image`.
+void ExpectDownloaded(StationFolder& f, const std::string& path, const std::vector<uint8_t>& image) {
+  const std::optional<int> status = f.Run({path, "OFF"}, 60s);
+  ASSERT_TRUE(status.has_value()) << "the station did not exit";
+  EXPECT_EQ(*status, 0);
+  EXPECT_TRUE(fs::exists(f.Path("ResDW.Txt")));
+  ASSERT_EQ(f.Units().Stop(), 0);
+  for (int unit = 1; unit <= 2; ++unit)
+    EXPECT_EQ(TempDir::Read(f.DumpDir() + "/COM" + std::to_string(unit) + ".download"), image) << "unit " << unit;
+}
+
 TEST(DamagedProject, TwoSwappedPairsInTheConfigurationAreaAreRefusedAndNothingIsSent) {
   StationFolder f(2);
   std::vector<uint8_t> file = TempDir::Read(f.Project());
@@ -231,16 +243,7 @@ TEST_P(WrittenName, LoadsAndDownloads) {
   StoreConfigImage(file, image);
   StoreSum(file, SumOfBytes(file));
   WriteBytes(path, file);
-
-  const std::optional<int> status = f.Run({path, "OFF"}, 60s);
-  ASSERT_TRUE(status.has_value()) << "the station did not exit";
-  EXPECT_EQ(*status, 0);
-  EXPECT_TRUE(fs::exists(f.Path("ResDW.Txt")));
-  ASSERT_EQ(f.Units().Stop(), 0);
-  for (int unit = 1; unit <= 2; ++unit) {
-    EXPECT_EQ(TempDir::Read(f.DumpDir() + "/COM" + std::to_string(unit) + ".download"), demo::DemoImage(kDemoKB))
-        << "unit " << unit;
-  }
+  ExpectDownloaded(f, path, demo::DemoImage(kDemoKB));
 }
 
 const std::string kCutObjectName = std::string(47, 'o') + "\xB9";
@@ -284,16 +287,9 @@ TEST(EditedEepProject, LoadsAndDownloadsTheEditedBytes) {
   StoreSum(file, sum);
   ASSERT_EQ(SumOfBytes(file), StoredSum(file));
   WriteBytes(path, file);
-
-  const std::optional<int> status = f.Run({path, "OFF"}, 60s);
-  ASSERT_TRUE(status.has_value()) << "the station did not exit";
-  EXPECT_EQ(*status, 0);
-  EXPECT_TRUE(fs::exists(f.Path("ResDW.Txt")));
-  ASSERT_EQ(f.Units().Stop(), 0);
+  ASSERT_NO_FATAL_FAILURE(ExpectDownloaded(f, path, demo::DemoImage(16)));
   for (int unit = 1; unit <= 2; ++unit) {
-    const std::string dump = f.DumpDir() + "/COM" + std::to_string(unit);
-    EXPECT_EQ(TempDir::Read(dump + ".download"), demo::DemoImage(16)) << "unit " << unit;
-    const auto frames = FramesIn(TempDir::Read(dump + ".received"));
+    const auto frames = FramesIn(TempDir::Read(f.DumpDir() + "/COM" + std::to_string(unit) + ".received"));
     const auto eep = std::find_if(frames.begin(), frames.end(), [](const auto& p) { return p.size() > 8 && p[0] == 0x5A; });
     ASSERT_NE(eep, frames.end()) << "unit " << unit << " was sent no EEP block";
     for (const auto& [j, value] : edits) EXPECT_EQ((*eep)[8 + j], value) << "unit " << unit << ", EEP byte " << j;
