@@ -27,8 +27,10 @@ uint8_t ImageA(size_t i) { return static_cast<uint8_t>(i * 7 + 3); }
 std::string Cells(QTableView* grid, int row) {
   const QAbstractItemModel* model = grid->model();
   std::string text = std::to_string(model->rowCount()) + ":";
-  for (int column = 0; column < model->columnCount(); ++column)
-    text += " " + model->data(model->index(row, column)).toString().toStdString();
+  for (int column = 0; column < model->columnCount(); ++column) {
+    text += ' ';
+    text += model->data(model->index(row, column)).toString().toStdString();
+  }
   return text;
 }
 
