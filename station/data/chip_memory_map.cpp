@@ -66,6 +66,9 @@ void ResetBuffers(StationState& st) {
   st.File1Loaded = 0;
   st.File2Loaded = 0;
   st.FileLoaded = 0;
+  // The name goes to the units with the image: with nothing loaded there
+  // is no file to name, also when a further file is loaded next.
+  st.ObjectFileName.clear();
   st.ChipSelected = 0;
 }
 

@@ -39,6 +39,12 @@ TEST_P(ChipCommitStatusCase, ShowsNoEarlierImage) {
   Choose(GetParam());
   EXPECT_EQ(st().FileLoaded, 0);
   EXPECT_EQ(Panels(), (std::vector<std::string>{"", "", ""}));
+  // A further file keeps the first file's name, and there is none now: the
+  // units and a project saved now must not be told "a.bin".
+  files.Answer(dir.Write("b.bin", std::vector<uint8_t>(0x10, 0x56)));
+  form().SpdBtnOpenMor->click();
+  EXPECT_EQ(st().FileLoaded, 1);
+  EXPECT_EQ(st().ObjectFileName, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Commits, ChipCommitStatusCase, ::testing::Values("BF7612BM20-SJBX", "BF7106AM28-TBBX"),
