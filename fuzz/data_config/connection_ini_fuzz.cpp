@@ -5,22 +5,32 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "station/data/connection_config.h"
 #include "station/data/port_list_model.h"
 
+namespace {
+
+// One folder a run, removed when the run ends.
+struct RunFolder {
+  RunFolder() : path("/tmp/zek-fuzz-config-" + std::to_string(getpid()) + "/") {
+    std::filesystem::create_directories(path);
+  }
+  ~RunFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  const std::string path;
+};
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static zek::StationState st;
-  // One folder a run, removed when the run ends.
-  static const std::string folder = [] {
-    const std::string path = "/tmp/zek-fuzz-config-" + std::to_string(getpid()) + "/";
-    std::filesystem::create_directories(path);
-    std::atexit([] { std::filesystem::remove_all(folder); });
-    return path;
-  }();
+  static const RunFolder run;
+  const std::string& folder = run.path;
   st.AppDir = folder;
   FILE* file = std::fopen((folder + zek::kConnectionFileName).c_str(), "wb");
   if (file == nullptr) return 0;
