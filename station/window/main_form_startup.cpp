@@ -189,7 +189,7 @@ void TProgramZEKFrm::StopFromOutside() {
     if (!modal->close()) break;
   SpdBtnExitClick();
   // The process ends even when the log refused the close.
-  ClosePorts();
+  if (!closed_) ClosePorts();
 }
 
 // The log goes first, with the lines the information log will hold: an
@@ -221,7 +221,6 @@ void TProgramZEKFrm::WriteCloseLog(const std::vector<std::string>& summary) {
   choice.NameAuto = dialogs_.LogCfgForm->LogNameAuto();
   choice.Mode = static_cast<LogFileMode>(dialogs_.LogCfgForm->LogMode());
   choice.FileName = dialogs_.LogCfgForm->GetLogFileName();
-  if (!choice.Enabled) return;
   std::vector<std::string> lines = memo_->Lines();
   lines.insert(lines.end(), summary.begin(), summary.end());
   WriteCloseLogFile(st_, choice, lines);

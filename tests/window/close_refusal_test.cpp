@@ -18,6 +18,7 @@
 #include "tests/support/sim_link.h"
 #include "tests/support/text_lines.h"
 #include "tests/window/chip_choice.h"
+#include "tests/window/unit_replies.h"
 #include "tests/window/window_fixture.h"
 #include "tools/demo-station/demo_project.h"
 
@@ -70,13 +71,7 @@ class CloseRefusalTest : public WindowTest {
     for (int round = 0; rounds < 0 || round < rounds; ++round) {
       bool any = false;
       for (int slot = 0; slot < kUnits; ++slot) {
-        Bytes pending;
-        pending.swap(ports_[slot]->Pending());
-        for (size_t at = 0; at < pending.size(); at += 1024) {
-          const size_t n = std::min<size_t>(1024, pending.size() - at);
-          form().LineCommReceiveData(slot, pending.data() + at, static_cast<uint16_t>(n));
-        }
-        any = any || !pending.empty();
+        any = HandToWindow(form(), *ports_[slot], slot) > 0 || any;
       }
       if (!any) break;
     }

@@ -12,6 +12,7 @@
 
 #include "tests/support/sim_link.h"
 #include "tests/window/chip_choice.h"
+#include "tests/window/unit_replies.h"
 #include "tests/window/window_fixture.h"
 
 namespace zek::testing {
@@ -64,14 +65,7 @@ class SimUnitsWindow : public WindowTest {
     SimCommPort& port = *ports_[slot];
     const size_t sent = port.Sent().size();
     bool any = false;
-    while (port.Sent().size() == sent && !port.Pending().empty()) {
-      Bytes& pending = port.Pending();
-      const size_t n = std::min<size_t>(pending.size(), 700);
-      const Bytes chunk(pending.begin(), pending.begin() + static_cast<ptrdiff_t>(n));
-      pending.erase(pending.begin(), pending.begin() + static_cast<ptrdiff_t>(n));
-      form().LineCommReceiveData(slot, chunk.data(), static_cast<uint16_t>(chunk.size()));
-      any = true;
-    }
+    while (port.Sent().size() == sent && HandToWindow(form(), port, slot, 700, 700) > 0) any = true;
     return any;
   }
   void DeliverAll() {

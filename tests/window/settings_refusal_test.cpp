@@ -12,6 +12,7 @@
 #include "tests/support/sim_link.h"
 #include "tests/window/chip_choice.h"
 #include "tests/window/dialog_driving.h"
+#include "tests/window/unit_replies.h"
 #include "tests/window/window_fixture.h"
 
 namespace zek::testing {
@@ -65,12 +66,7 @@ class SettingsRefusalTest : public WindowTest {
   // Downloads to the unit; the configuration image it received.
   sim::ConfigImage Download() {
     form().SpdBtnDownLoadClick();
-    while (!port_->Pending().empty()) {
-      Bytes& pending = port_->Pending();
-      const size_t n = std::min<size_t>(pending.size(), 1024);
-      const Bytes chunk(pending.begin(), pending.begin() + static_cast<ptrdiff_t>(n));
-      pending.erase(pending.begin(), pending.begin() + static_cast<ptrdiff_t>(n));
-      form().LineCommReceiveData(0, chunk.data(), static_cast<uint16_t>(chunk.size()));
+    while (HandToWindow(form(), *port_, 0) > 0) {
     }
     EXPECT_TRUE(unit_.Download().Complete());
     EXPECT_EQ(st().PortBusy[0], 0);

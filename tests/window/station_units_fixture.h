@@ -45,12 +45,6 @@ class StationUnitsTest : public WindowTest {
     TakeChip(0x00, 96, 2048, "DLM8F96");
     st().FileLoaded = 1;
   }
-  // Lines written since the last mark.
-  void MarkMemo() { mark_ = MemoLines().size(); }
-  std::vector<std::string> NewLines() {
-    const std::vector<std::string> all = MemoLines();
-    return std::vector<std::string>(all.begin() + static_cast<long>(std::min(mark_, all.size())), all.end());
-  }
   // The packet framed as on the wire, arriving on the slot's port.
   void ReceiveOn(int slot, const Bytes& packet) {
     const Bytes frame = Frame(packet);
@@ -64,9 +58,6 @@ class StationUnitsTest : public WindowTest {
   }
 
   std::array<FakeCommPort, kPortSlots> ports;
-
- private:
-  size_t mark_ = 0;
 };
 
 }  // namespace zek::testing

@@ -4,13 +4,13 @@
 // window's receive handler when it chooses.
 
 #include <QPushButton>
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/support/sim_link.h"
 #include "tests/window/chip_choice.h"
+#include "tests/window/unit_replies.h"
 #include "tests/window/window_fixture.h"
 
 namespace zek::testing {
@@ -33,24 +33,10 @@ class UnitOneTest : public WindowTest {
   // Hands the unit's replies so far to the window, in chunks as the
   // receive thread reads them; false when none was waiting. The window's
   // answers to them wait for the next call.
-  bool DeliverReplies() {
-    Bytes pending;
-    std::swap(pending, port_->Pending());
-    for (size_t at = 0; at < pending.size(); at += 1024) {
-      const size_t n = std::min<size_t>(pending.size() - at, 1024);
-      form().LineCommReceiveData(0, pending.data() + at, static_cast<uint16_t>(n));
-    }
-    return !pending.empty();
-  }
+  bool DeliverReplies() { return HandToWindow(form(), *port_, 0) > 0; }
   void DeliverAll() {
     while (DeliverReplies()) {
     }
-  }
-
-  void MarkMemo() { mark_ = MemoLines().size(); }
-  std::vector<std::string> NewLines() {
-    const std::vector<std::string> all = MemoLines();
-    return std::vector<std::string>(all.begin() + static_cast<long>(std::min(mark_, all.size())), all.end());
   }
 
   sim::SimUnit unit;
@@ -58,7 +44,6 @@ class UnitOneTest : public WindowTest {
  private:
   std::vector<SentCommand> timeline_;
   std::unique_ptr<SimCommPort> port_;
-  size_t mark_ = 0;
 };
 
 }  // namespace zek::testing

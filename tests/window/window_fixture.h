@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -57,6 +58,12 @@ class WindowTest : public ::testing::Test {
   TProgramZEKFrm& form() { return program->Main(); }
   // InfoMemo's lines as the station wrote them.
   std::vector<std::string> MemoLines() { return form().Memo().Lines(); }
+  // Lines written since the last mark.
+  void MarkMemo() { mark_ = MemoLines().size(); }
+  std::vector<std::string> NewLines() {
+    const std::vector<std::string> all = MemoLines();
+    return std::vector<std::string>(all.begin() + static_cast<long>(std::min(mark_, all.size())), all.end());
+  }
   // The box texts shown so far.
   std::vector<std::string> BoxTexts() const;
 
@@ -68,6 +75,9 @@ class WindowTest : public ::testing::Test {
   ScriptedDialogs dialogs;
   ScriptedFiles files;
   std::unique_ptr<StationProgram> program;
+
+ private:
+  size_t mark_ = 0;
 };
 
 }  // namespace zek::testing
